@@ -1,0 +1,35 @@
+# nomina_layer(<target> [USES <libraries>...])
+#
+# Makes a static library of the sources in the current folder. Headers are included by their path from the project's
+# root, but the root itself is on nobody's include path: a layer publishes only its own folder, through a link in the
+# build tree, so that including a layer that is not among USES fails to compile.
+function(nomina_layer target)
+    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "USES")
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(include_root ${PROJECT_BINARY_DIR}/include/${target})
+    cmake_path(GET folder PARENT_PATH parent)
+    file(MAKE_DIRECTORY ${include_root}/${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+
+    file(GLOB sources CONFIGURE_DEPENDS *.cpp *.hpp)
+    add_library(${target} STATIC ${sources})
+    set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+    target_include_directories(${target} PUBLIC ${include_root})
+    target_link_libraries(${target} PUBLIC ${layer_USES})
+endfunction()
+
+# nomina_tests(<folder> USES <libraries>...)
+#
+# Makes one test program of the sources in a folder under tests/: platform/core gives test_platform_core.
+function(nomina_tests folder)
+    cmake_parse_arguments(PARSE_ARGV 1 tests "" "" "USES")
+    string(REPLACE "/" "_" target test_${folder})
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.hpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${target} ${sources})
+    set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    target_link_libraries(${target} PRIVATE ${tests_USES} GTest::gmock_main)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text is UTF-8. Letter case matters only in codes and names, which are ASCII; other characters are left as they are.
+namespace nomina {
+
+/// Without blanks and control characters at either end.
+std::string_view trim(std::string_view text);
+std::string toUpper(std::string_view text);
+bool equalsIgnoringCase(std::string_view left, std::string_view right);
+inline bool contains(std::string_view text, std::string_view piece) {
+    return text.find(piece) != std::string_view::npos;
+}
+/// The pieces between separators, empty ones included; none for an empty text.
+std::vector<std::string_view> split(std::string_view text, char separator);
+/// The first `characters` characters, never cutting one in two.
+std::string_view leftmost(std::string_view text, std::size_t characters);
+/// In single quotes, those inside doubled. The only way for outside text into a dataset filter.
+std::string singleQuoted(std::string_view text);
+
+/// The whole text, outer blanks aside, as a whole number.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+/// The whole text, outer blanks aside, as a finite number whose decimal mark is the point.
+std::optional<double> parseNumber(std::string_view text);
+
+} // namespace nomina

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/data/dataset.hpp"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nomina {
+
+class Driver;
+
+/// A connection. It keeps its prepared statements by text, and a failed statement leaves an open transaction usable.
+///
+/// Statements name their parameters (":company"). Values go to the distinct names in order of first appearance, and
+/// their number must match. Dialects are settled here: "{IF MSSQL}…{fi}", "exec name …", "COMMIT", table hints.
+class SDatabase {
+public:
+    explicit SDatabase(std::unique_ptr<Driver> driver);
+    ~SDatabase();
+
+    /// "MSSQL", "SYBASE", "ORA", "INFORMIX" or "PG": the family whose dialect the connection speaks.
+    const std::string& engineName() const;
+
+    Dataset select(std::string_view sql, std::span<const Variant> values);
+    Dataset select(std::string_view sql, std::initializer_list<Variant> values = {}) {
+        return select(sql, std::span(values.begin(), values.size()));
+    }
+    /// Runs a query into `rows`, reusing their storage.
+    void fetch(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
+
+    /// Returns the number of rows changed.
+    std::int64_t execute(std::string_view sql, std::span<const Variant> values);
+    std::int64_t execute(std::string_view sql, std::initializer_list<Variant> values = {}) {
+        return execute(sql, std::span(values.begin(), values.size()));
+    }
+    /// Runs several statements without parameters, such as a schema.
+    void executeScript(std::string_view script);
+
+    /// The distinct parameter names of a statement, in order of first appearance.
+    std::vector<std::string> parameterNames(std::string_view sql) const;
+    /// Statements run since the connection was made.
+    std::uint64_t statementCount() const;
+};
+
+/// Rolls back, without throwing, unless it was committed. Inside another transaction it is a savepoint.
+class Transaction {
+public:
+    explicit Transaction(SDatabase& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+};
+
+/// The owner of queries and procedures, which all use its connection.
+class DataModule {
+public:
+    DataModule() = default;
+    explicit DataModule(SDatabase& database) : database_(&database) {}
+    DataModule(const DataModule&) = delete;
+    DataModule& operator=(const DataModule&) = delete;
+
+    /// Gives every component its connection.
+    void connect(SDatabase& database) { database_ = &database; }
+    /// Throws DatabaseError before connect().
+    SDatabase& database() const;
+
+private:
+    SDatabase* database_ = nullptr;
+};
+
+} // namespace nomina

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/data/database.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace nomina {
+
+struct ConnectOptions {
+    bool createIfMissing = false; ///< For a database file.
+    std::string engineName;       ///< The family to go by; when empty the server's own, and "MSSQL" for a file.
+};
+
+/// Opens a database named by a file path or ":memory:" (SQLite), "postgresql://…" or "odbc:…".
+///
+/// Passwords come from the drivers' usual files and variables. One that is part of the name never shows in an error.
+std::unique_ptr<SDatabase> connectTo(std::string_view name, const ConnectOptions& options = {});
+
+} // namespace nomina

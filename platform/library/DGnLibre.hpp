@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/calendar.hpp"
+#include "platform/core/variant.hpp"
+#include "platform/data/query.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nomina {
+
+struct LogLine {
+    Variant employee;
+    std::string message;
+};
+
+/// The host's general library: its log, and the date, rounding and dataset routines that modules share.
+class TDtmGnLibre {
+public:
+    /// Receives each line of the log; without a receiver the lines go to the standard error stream.
+    std::function<void(const LogLine&)> onLog;
+
+    /// Appends a message to the log under an employee. Never throws.
+    void GrabarLog(const Variant& employee, std::string_view message) const noexcept;
+
+    /// Reopens a dataset with these values for its parameters, in their order.
+    static void ReConsultar(ParameterizedDataset& dataset, std::initializer_list<Variant> values) {
+        dataset.open(values);
+    }
+
+    /// `value`, or `fallback` when it is null, formatted by a mask such as "0" or "0.00".
+    static std::string FormatFloatDef(std::string_view mask, const Variant& value, Extended fallback);
+};
+
+} // namespace nomina

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/data/database.hpp"
+
+#include <memory>
+#include <string>
+
+namespace nomina {
+
+enum class Backend { sqlite, postgresql, odbc };
+
+/// An empty database for one test, gone when the test ends. The server is the one that PGHOST and its kin name.
+class TestDatabase {
+public:
+    explicit TestDatabase(Backend backend, const std::string& engineName = {});
+    ~TestDatabase();
+
+    SDatabase& operator*() const;
+    SDatabase* operator->() const { return &**this; }
+    /// What connectTo() takes to reach the same database, from this process or another.
+    const std::string& name() const;
+};
+
+} // namespace nomina
