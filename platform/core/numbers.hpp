@@ -5,6 +5,11 @@ namespace nomina {
 /// Amounts, quantities and fractional day counts.
 using Extended = long double;
 
+/// Whether two values differ by no more than the error of having been stored as doubles: 0.1 + 0.2 and 0.3 do.
+///
+/// Every rounding below sees its argument this way, so the 1.00499999999999989 that a column gives for 1.005 is a half.
+bool nearlyEqual(Extended left, Extended right);
+
 /// To a multiple of 10^power, halves away from zero: power 3 gives thousands, power −2 cents.
 Extended RedondearFloat(Extended value, int power);
 /// To cents, halves away from zero.
@@ -16,6 +21,8 @@ Extended roundHalfUp(Extended value);
 Extended roundHalfDown(Extended value);
 /// To the nearest whole number, halves to the even neighbour.
 Extended roundHalfEven(Extended value);
+/// The integer part: 0.29 × 100 gives 29, though it falls short of it in binary.
+Extended roundTowardZero(Extended value);
 
 /// The integer part. Throws ConversionError when it does not fit.
 int wholePart(Extended value);
