@@ -31,6 +31,21 @@ public:
 
     /// `value`, or `fallback` when it is null, formatted by a mask such as "0" or "0.00".
     static std::string FormatFloatDef(std::string_view mask, const Variant& value, Extended fallback);
+
+    static int Day(Date date) { return date.day(); }
+    static int Month(Date date) { return date.month(); }
+    static int Year(Date date) { return date.year(); }
+
+    // The routines of platform/core, for clients that reach everything through the library.
+    static constexpr int (&DiasEntre)(Date, Date, DayMode) = nomina::DiasEntre;
+    static constexpr auto& IntersecRangNum = nomina::IntersecRangNum;
+    static constexpr auto& SumaAFecha = nomina::SumaAFecha;
+    static constexpr auto& PrimerDiaDelMes = nomina::PrimerDiaDelMes;
+    static constexpr auto& UltimoDiaDelMes = nomina::UltimoDiaDelMes;
+    static constexpr auto& EneroPrimero = nomina::EneroPrimero;
+    static constexpr auto& DiciembreUltimo = nomina::DiciembreUltimo;
+    static constexpr auto& RedondearFloat = nomina::RedondearFloat;
+    static constexpr auto& RedondearVenez = nomina::RedondearVenez;
 };
 
 } // namespace nomina
