@@ -1,0 +1,161 @@
+#include "platform/formula/machine.hpp"
+
+#include "platform/core/text.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nomina::expressions {
+namespace {
+
+/// What cancels out is exactly 0, so that the binary noise of 0.1 + 0.2 − 0.3 cannot pass for a divisor.
+Extended difference(Extended left, Extended right) {
+    return nearlyEqual(left, right) ? 0 : left - right;
+}
+
+/// A text as the number or the serial day it is being compared with.
+std::optional<double> readAs(ValueType type, std::string_view text) {
+    if (type != ValueType::date)
+        return parseNumber(text);
+    const auto date = Date::parseIso(text);
+    return date ? date->serial() : parseNumber(text);
+}
+
+} // namespace
+
+Outcome Machine::run(const Program& program, std::span<const Binding> bindings) {
+    stack_.clear();
+    stack_.reserve(program.numbers.size() + program.texts.size() + program.names.size());
+    outcome_ = {};
+    for (std::size_t next = 0; next < program.instructions.size();) {
+        const auto& [operation, position, index] = program.instructions[next++];
+        position_ = position;
+        switch (operation) {
+        case Operation::number: push(program.numbers[index]); break;
+        case Operation::text: pushText(program.texts[index]); break;
+        case Operation::variable: pushBinding(bindings[index]); break;
+        case Operation::skipIfFalse:
+        case Operation::skipIfTrue: next = skips(operation) ? index : next; break;
+        default: apply(operation);
+        }
+    }
+    outcome_.value = popNumber();
+    return outcome_;
+}
+
+bool Machine::skips(Operation jump) {
+    const bool truth = popNumber() != 0;
+    const bool settled = truth == (jump == Operation::skipIfTrue);
+    if (settled)
+        pushTruth(truth);
+    return settled;
+}
+
+void Machine::apply(Operation operation) {
+    switch (operation) {
+    case Operation::negate: return push(-popNumber());
+    case Operation::absolute: return push(std::abs(popNumber()));
+    case Operation::truncate: return push(roundTowardZero(popNumber()));
+    case Operation::round: return push(RedondearFloat(popNumber(), 0));
+    case Operation::recordQuantity: return push(outcome_.quantity = popNumber());
+    case Operation::recordBase: return push(outcome_.base = popNumber());
+    case Operation::logicalNot: return pushTruth(popNumber() == 0);
+    case Operation::equal: return pushTruth(std::is_eq(compareTopTwo()));
+    case Operation::notEqual: return pushTruth(std::is_neq(compareTopTwo()));
+    case Operation::less: return pushTruth(std::is_lt(orderTopTwo()));
+    case Operation::lessOrEqual: return pushTruth(std::is_lteq(orderTopTwo()));
+    case Operation::greater: return pushTruth(std::is_gt(orderTopTwo()));
+    case Operation::greaterOrEqual: return pushTruth(std::is_gteq(orderTopTwo()));
+    default: {
+        const Extended right = popNumber();
+        return calculate(operation, popNumber(), right);
+    }
+    }
+}
+
+void Machine::calculate(Operation operation, Extended left, Extended right) {
+    switch (operation) {
+    case Operation::add: return push(difference(left, -right));
+    case Operation::subtract: return push(difference(left, right));
+    case Operation::multiply: return push(left * right);
+    case Operation::divide: return right == 0 ? fail("División por cero") : push(left / right);
+    case Operation::minimum: return push(std::min(left, right));
+    case Operation::maximum: return push(std::max(left, right));
+    default: return push(std::pow(left, right));
+    }
+}
+
+/// A word and a number are unordered, and so simply differ: an empty column comes as 0 and is tested against 'S'.
+std::partial_ordering Machine::compareTopTwo() {
+    const Operand right = pop();
+    const Operand left = pop();
+    if (left.type == ValueType::text && right.type == ValueType::text)
+        return left.text <=> right.text;
+
+    const auto numberFacing = [](const Operand& operand, const Operand& other) -> std::optional<Extended> {
+        if (operand.type == ValueType::text)
+            return readAs(other.type, operand.text);
+        return operand.number;
+    };
+    const auto leftNumber = numberFacing(left, right);
+    const auto rightNumber = numberFacing(right, left);
+    if (!leftNumber || !rightNumber)
+        return std::partial_ordering::unordered;
+    return difference(*leftNumber, *rightNumber) <=> 0;
+}
+
+std::partial_ordering Machine::orderTopTwo() {
+    const std::partial_ordering order = compareTopTwo();
+    if (order == std::partial_ordering::unordered)
+        fail("No se puede ordenar un texto frente a un número o una fecha");
+    return order;
+}
+
+void Machine::push(Extended number) {
+    // Results are stored as doubles, where anything larger is infinite.
+    if (std::isnan(number) || std::abs(number) > std::numeric_limits<double>::max())
+        fail("El resultado no es un número finito");
+    // Adding zero takes the sign off −0.
+    stack_.push_back({.number = number + 0});
+}
+
+void Machine::pushText(std::string_view text) {
+    stack_.push_back({.type = ValueType::text, .text = text});
+}
+
+void Machine::pushBinding(const Binding& binding) {
+    const auto* value = std::get_if<Variant>(&binding);
+    if (value == nullptr)
+        push(std::get<Extended>(binding));
+    else if (value->type() == ValueType::text)
+        pushText(value->textView());
+    else if (value->type() == ValueType::date)
+        stack_.push_back({.type = ValueType::date, .number = value->asNumber()});
+    else
+        push(value->asNumber());
+}
+
+Machine::Operand Machine::pop() {
+    const Operand top = stack_.back();
+    stack_.pop_back();
+    return top;
+}
+
+Extended Machine::popNumber() {
+    const Operand top = pop();
+    if (top.type != ValueType::text)
+        return top.number;
+    const auto number = parseNumber(top.text);
+    if (!number)
+        fail(fmt::format("El texto '{}' no es un número", top.text));
+    return *number;
+}
+
+void Machine::fail(std::string_view problem) const {
+    throw ExpressionError(problem, position_);
+}
+
+} // namespace nomina::expressions
