@@ -42,40 +42,35 @@ RETURNS TABLE (pdevalprom DOUBLE PRECISION) LANGUAGE sql STABLE AS $$
          LIMIT 1), 0)
 $$;
 
--- The body of the two bases below.
+-- The outputs and the body of the two bases below.
+CREATE TYPE base_figures AS (pdeporbase DOUBLE PRECISION, pdevalbase DOUBLE PRECISION, pdevalingr DOUBLE PRECISION,
+                             pdevalegre DOUBLE PRECISION, pdebasfija DOUBLE PRECISION);
+
 CREATE FUNCTION prototype_base(
     company INTEGER, employee BIGINT, contract TEXT, all_contracts BOOLEAN, first_day TIMESTAMP, last_day TIMESTAMP,
     prototype INTEGER)
-RETURNS TABLE (percentage DOUBLE PRECISION, net DOUBLE PRECISION, earnings DOUBLE PRECISION,
-               deductions DOUBLE PRECISION, fixed_part DOUBLE PRECISION) LANGUAGE sql STABLE AS $$
-    WITH weighted AS (
-        SELECT is_earning, is_deduction, is_fixed, por_prom * val_acum / 100 AS amount
-          FROM base_concepts line
-          JOIN paid_values paid ON paid.cod_conc = line.cod_conc
-         WHERE line.cod_empr = company AND line.cod_prot = prototype
-           AND paid.cod_empr = company AND paid.cod_empl = employee AND (paid.nro_cont = contract OR all_contracts)
-           AND paid.fec_acum BETWEEN first_day AND last_day)
+RETURNS SETOF base_figures LANGUAGE sql STABLE AS $$
     SELECT COALESCE((SELECT por_base FROM nm_tprot WHERE cod_empr = company AND cod_prot = prototype), 0),
-           COALESCE(SUM(amount * (is_earning - is_deduction)), 0),
-           COALESCE(SUM(amount * is_earning), 0),
-           COALESCE(SUM(amount * is_deduction), 0),
-           COALESCE(SUM(amount * (is_earning - is_deduction) * is_fixed), 0)
-      FROM weighted
+           COALESCE(SUM(sign * amount), 0),
+           COALESCE(SUM(amount) FILTER (WHERE sign > 0), 0),
+           COALESCE(SUM(amount) FILTER (WHERE sign < 0), 0),
+           COALESCE(SUM(sign * amount) FILTER (WHERE is_fixed), 0)
+      FROM base_values
+     WHERE cod_empr = company AND cod_empl = employee AND (nro_cont = contract OR all_contracts)
+       AND cod_prot = prototype AND fec_acum BETWEEN first_day AND last_day
 $$;
 
 CREATE FUNCTION spnmcalbaseespecial(
     psicodempr INTEGER, pdecodempl DOUBLE PRECISION, pstnrocont TEXT, pdtfecinic TIMESTAMP, pdtfecfina TIMESTAMP,
     psicodprot INTEGER)
-RETURNS TABLE (pdeporbase DOUBLE PRECISION, pdevalbase DOUBLE PRECISION, pdevalingr DOUBLE PRECISION,
-               pdevalegre DOUBLE PRECISION, pdebasfija DOUBLE PRECISION) LANGUAGE sql STABLE AS $$
+RETURNS SETOF base_figures LANGUAGE sql STABLE AS $$
     SELECT * FROM prototype_base(psicodempr, pdecodempl::BIGINT, pstnrocont, FALSE, pdtfecinic, pdtfecfina, psicodprot)
 $$;
 
 CREATE FUNCTION spnmcalbaseley1393(
     psicodempr INTEGER, pdecodempl DOUBLE PRECISION, pstnrocont TEXT, pdtfecinic TIMESTAMP, pdtfecfina TIMESTAMP,
     psicodprot INTEGER)
-RETURNS TABLE (pdeporbase DOUBLE PRECISION, pdevalbase DOUBLE PRECISION, pdevalingr DOUBLE PRECISION,
-               pdevalegre DOUBLE PRECISION, pdebasfija DOUBLE PRECISION) LANGUAGE sql STABLE AS $$
+RETURNS SETOF base_figures LANGUAGE sql STABLE AS $$
     SELECT base.*
       FROM (SELECT COUNT(cod_ingr) > 0 AS all_contracts FROM nm_eparc WHERE cod_empr = psicodempr) settings,
            prototype_base(psicodempr, pdecodempl::BIGINT, pstnrocont, settings.all_contracts, pdtfecinic, pdtfecfina,

@@ -37,36 +37,22 @@ SELECT COALESCE((
 
 -- Base of a prototype: its percentage, which is not applied, the net, the earnings, the deductions and the fixed part.
 CREATE PROCEDURE spNmCalBaseEspecial(PSiCodEmpr, PDeCodEmpl, PStNroCont, PDtFecInic, PDtFecFina, PSiCodProt) AS
-WITH weighted AS (
-    SELECT is_earning, is_deduction, is_fixed, por_prom * val_acum / 100 AS amount
-      FROM base_concepts line
-      JOIN paid_values paid ON paid.cod_conc = line.cod_conc
-     WHERE line.cod_empr = :PSiCodEmpr AND line.cod_prot = :PSiCodProt
-       AND paid.cod_empr = :PSiCodEmpr AND paid.cod_empl = :PDeCodEmpl AND paid.nro_cont = :PStNroCont
-       AND paid.fec_acum BETWEEN :PDtFecInic AND :PDtFecFina)
 SELECT (SELECT TOTAL(por_base) FROM nm_tprot WHERE cod_empr = :PSiCodEmpr AND cod_prot = :PSiCodProt) AS PDePorBase,
-       TOTAL(amount * (is_earning - is_deduction)) AS PDeValBase,
-       TOTAL(amount * is_earning) AS PDeValIngr,
-       TOTAL(amount * is_deduction) AS PDeValEgre,
-       TOTAL(amount * (is_earning - is_deduction) * is_fixed) AS PDeBasFija
-  FROM weighted;
+       TOTAL(sign * amount) AS PDeValBase, TOTAL(amount) FILTER (WHERE sign > 0) AS PDeValIngr,
+       TOTAL(amount) FILTER (WHERE sign < 0) AS PDeValEgre, TOTAL(sign * amount) FILTER (WHERE is_fixed) AS PDeBasFija
+  FROM base_values
+ WHERE cod_empr = :PSiCodEmpr AND cod_empl = :PDeCodEmpl AND nro_cont = :PStNroCont AND cod_prot = :PSiCodProt
+   AND fec_acum BETWEEN :PDtFecInic AND :PDtFecFina;
 
 -- The same figures for Law 1393, over all the employee's contracts when the company has set nm_eparc.cod_ingr.
 CREATE PROCEDURE spNmCalBaseLey1393(PSiCodEmpr, PDeCodEmpl, PStNroCont, PDtFecInic, PDtFecFina, PSiCodProt) AS
-WITH weighted AS (
-    SELECT is_earning, is_deduction, is_fixed, por_prom * val_acum / 100 AS amount
-      FROM base_concepts line
-      JOIN paid_values paid ON paid.cod_conc = line.cod_conc
-     WHERE line.cod_empr = :PSiCodEmpr AND line.cod_prot = :PSiCodProt
-       AND paid.cod_empr = :PSiCodEmpr AND paid.cod_empl = :PDeCodEmpl
-       AND (paid.nro_cont = :PStNroCont OR (SELECT cod_ingr FROM nm_eparc WHERE cod_empr = :PSiCodEmpr) IS NOT NULL)
-       AND paid.fec_acum BETWEEN :PDtFecInic AND :PDtFecFina)
 SELECT (SELECT TOTAL(por_base) FROM nm_tprot WHERE cod_empr = :PSiCodEmpr AND cod_prot = :PSiCodProt) AS PDePorBase,
-       TOTAL(amount * (is_earning - is_deduction)) AS PDeValBase,
-       TOTAL(amount * is_earning) AS PDeValIngr,
-       TOTAL(amount * is_deduction) AS PDeValEgre,
-       TOTAL(amount * (is_earning - is_deduction) * is_fixed) AS PDeBasFija
-  FROM weighted;
+       TOTAL(sign * amount) AS PDeValBase, TOTAL(amount) FILTER (WHERE sign > 0) AS PDeValIngr,
+       TOTAL(amount) FILTER (WHERE sign < 0) AS PDeValEgre, TOTAL(sign * amount) FILTER (WHERE is_fixed) AS PDeBasFija
+  FROM base_values
+ WHERE cod_empr = :PSiCodEmpr AND cod_empl = :PDeCodEmpl AND cod_prot = :PSiCodProt
+   AND fec_acum BETWEEN :PDtFecInic AND :PDtFecFina
+   AND (nro_cont = :PStNroCont OR (SELECT cod_ingr FROM nm_eparc WHERE cod_empr = :PSiCodEmpr) IS NOT NULL);
 
 -- The rows that a definitive settlement is set against: those of other payrolls from a date on. Not added up.
 CREATE PROCEDURE spNmAjusteDefinitivo(CodEmpr, CodEmpl, NroCont, CodConc, FecAcum, SecConc) AS

@@ -1438,15 +1438,16 @@ SELECT cod_empr, cod_empl, nro_cont, cod_conc, sec_conc, tip_nomi, fec_acum, val
 SELECT cod_empr, cod_empl, nro_cont, cod_conc, sec_conc, tip_nomi, fec_acum, val_acum, can_acum, 1 AS closed
   FROM nm_acumu;
 
--- What a value paid under each concept of a prototype adds to the prototype's base: its percentage, as an earning or as
--- a deduction, and whether it belongs to the fixed part (salary, fixed concepts 1 to 3, vacation and incapacities).
-CREATE VIEW base_concepts AS
-SELECT line.cod_empr, line.cod_prot, line.cod_conc, line.por_prom,
-       CASE WHEN concept.tip_conc = 'I' THEN 1 ELSE 0 END AS is_earning,
-       CASE WHEN concept.tip_conc = 'I' THEN 0 ELSE 1 END AS is_deduction,
-       CASE WHEN line.cod_conc IN (roles.cod_suel, roles.cod_con1, roles.cod_con2, roles.cod_con3, roles.cod_vact)
-              OR incapacity.cod_conc IS NOT NULL THEN 1 ELSE 0 END AS is_fixed
-  FROM nm_proto line
+-- What each value paid adds to the base of each prototype that holds its concept. Every concept that is not an earning
+-- is a deduction. The fixed part is made of the salary, fixed concepts 1 to 3, the vacation taken and incapacities.
+CREATE VIEW base_values AS
+SELECT paid.cod_empr, paid.cod_empl, paid.nro_cont, paid.fec_acum, line.cod_prot,
+       line.por_prom * paid.val_acum / 100 AS amount,
+       CASE WHEN concept.tip_conc = 'I' THEN 1 ELSE -1 END AS sign,
+       paid.cod_conc IN (roles.cod_suel, roles.cod_con1, roles.cod_con2, roles.cod_con3, roles.cod_vact,
+                         incapacity.cod_conc) AS is_fixed
+  FROM paid_values paid
+  JOIN nm_proto line ON line.cod_empr = paid.cod_empr AND line.cod_conc = paid.cod_conc
   JOIN nm_tprot prototype ON prototype.cod_empr = line.cod_empr AND prototype.cod_prot = line.cod_prot
   JOIN nm_conce concept ON concept.cod_empr = line.cod_empr AND concept.cod_conc = line.cod_conc
   LEFT JOIN nm_parco roles ON roles.cod_empr = line.cod_empr
