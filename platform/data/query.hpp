@@ -16,6 +16,27 @@ public:
     void open();
     /// Gives the values to the distinct parameters in order of appearance, and opens.
     void open(std::initializer_list<Variant> values);
+
+protected:
+    /// The distinct names in order of appearance. Asked for when first needed, and again after forgetParameters().
+    virtual std::vector<std::string> parameterNames() const = 0;
+    /// Replaces `rows` with those for the values, which come in the order of the names; null where none was given.
+    virtual void fetch(std::span<const Variant> values, ResultSet& rows) = 0;
+
+    std::span<const Variant> parameterValues() const { return parameters().values; }
+    void forgetParameters() { parameters_.reset(); }
+
+private:
+    struct Parameters {
+        std::vector<std::string> names;
+        std::vector<Variant> values;
+    };
+
+    Parameters& parameters() const;
+    Variant& valueOf(std::string_view name) const;
+
+    // Found late, because a data module's queries are made before it has a connection.
+    mutable std::optional<Parameters> parameters_;
 };
 
 /// An SQL statement with named parameters, and its rows.
@@ -27,17 +48,32 @@ public:
     explicit SQuery(const DataModule& owner, std::string_view sql = {});
     explicit SQuery(SDatabase& database, std::string_view sql = {});
 
-    const std::string& sql() const;
+    const std::string& sql() const { return sql_; }
     /// Closes the query and forgets its parameters, unless the text is the one it has.
     void setSql(std::string_view sql);
     /// Runs a statement that returns no rows; gives the number changed.
     std::int64_t execute();
 
+    /// Closing or reopening drops the pending changes; switching off while there are any is an error.
     void setCachedUpdates(bool on);
-    bool hasPendingUpdates() const;
+    bool hasPendingUpdates() const { return !pending_.empty(); }
     /// Stores all the pending changes or, failing, none.
     void applyUpdates();
+    /// Puts the rows back as they were before the pending changes.
     void cancelUpdates();
+
+private:
+    std::vector<std::string> parameterNames() const override;
+    void fetch(std::span<const Variant> values, ResultSet& rows) override;
+    void store(const RowChange& change) override;
+    void afterClose() override { pending_.clear(); }
+    SDatabase& database() const { return owner_ != nullptr ? owner_->database() : *database_; }
+
+    const DataModule* owner_ = nullptr;
+    SDatabase* database_ = nullptr;
+    std::string sql_;
+    bool cachesUpdates_ = false;
+    std::vector<RowChange> pending_;
 };
 
 } // namespace nomina

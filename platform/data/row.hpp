@@ -3,6 +3,7 @@
 #include "platform/core/variant.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +24,26 @@ public:
 
     std::size_t size() const { return columns_.size(); }
     const Column& operator[](std::size_t position) const { return columns_[position]; }
+    auto begin() const { return columns_.begin(); }
+    auto end() const { return columns_.end(); }
     std::optional<std::size_t> find(std::string_view name) const;
+    /// Throws MissingObjectError for an unknown name.
+    std::size_t positionOf(std::string_view name) const;
 
 private:
+    /// An entry of the hash table. Most names have at most eight characters, and so compare as one word.
+    struct Slot {
+        static constexpr std::uint32_t vacant = UINT32_MAX;
+        std::uint64_t prefix = 0;
+        std::uint32_t length = 0;
+        std::uint32_t position = vacant;
+    };
+
+    /// The slot that holds the name, or the vacant one where it would go.
+    std::size_t slotOf(std::string_view name) const;
+
     std::vector<Column> columns_;
+    std::vector<Slot> slots_;
 };
 
 /// What a statement returns: its values row after row.
