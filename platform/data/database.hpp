@@ -13,6 +13,10 @@
 namespace nomina {
 
 class Driver;
+class Procedure;
+
+/// The software that is really behind a connection, whatever family it goes by.
+enum class Product { sqlite, postgresql, other };
 
 /// A connection. It keeps its prepared statements by text, and a failed statement leaves an open transaction usable.
 ///
@@ -25,6 +29,7 @@ public:
 
     /// "MSSQL", "SYBASE", "ORA", "INFORMIX" or "PG": the family whose dialect the connection speaks.
     const std::string& engineName() const;
+    Product product() const;
 
     Dataset select(std::string_view sql, std::span<const Variant> values);
     Dataset select(std::string_view sql, std::initializer_list<Variant> values = {}) {
@@ -45,9 +50,27 @@ public:
     std::vector<std::string> parameterNames(std::string_view sql) const;
     /// Statements run since the connection was made.
     std::uint64_t statementCount() const;
+
+private:
+    friend class Transaction;
+    friend class TADStoredProc;
+    struct Cache;
+
+    std::int64_t run(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
+    Procedure& procedure(const std::string& name);
+    void startStatement();
+    void requireTransactionIntact() const;
+    void commitWorkSoFar();
+
+    std::unique_ptr<Driver> driver_;
+    std::unique_ptr<Cache> cache_;
+    int openScopes_ = 0;
+    std::uint64_t statementCount_ = 0;
 };
 
 /// Rolls back, without throwing, unless it was committed. Inside another transaction it is a savepoint.
+///
+/// The statement "COMMIT" makes the work so far permanent, and every open scope goes on from there.
 class Transaction {
 public:
     explicit Transaction(SDatabase& database);
@@ -56,6 +79,11 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+
+private:
+    SDatabase& database_;
+    int level_;
+    bool committed_ = false;
 };
 
 /// The owner of queries and procedures, which all use its connection.

@@ -36,6 +36,15 @@ public:
     void execute();
     /// Passes the inputs by position and returns the procedure's rows.
     Dataset open();
+
+private:
+    Procedure& startCall();
+
+    const DataModule& owner_;
+    std::string name_;
+    std::string schema_;
+    std::vector<ProcedureParameter> parameters_;
+    std::string preparedName_; ///< As the server is asked for it; empty while not prepared.
 };
 
 /// A name in double quotes, those inside doubled: the only way for an outside name into an SQL text.

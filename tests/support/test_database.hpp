@@ -19,6 +19,12 @@ public:
     SDatabase* operator->() const { return &**this; }
     /// What connectTo() takes to reach the same database, from this process or another.
     const std::string& name() const;
+
+private:
+    Backend backend_;
+    std::string place_; ///< The folder of the file, or the schema on the server.
+    std::string name_;
+    std::unique_ptr<SDatabase> database_;
 };
 
 } // namespace nomina

@@ -1,0 +1,185 @@
+#include "platform/data/database.hpp"
+
+#include "platform/core/errors.hpp"
+#include "platform/data/driver.hpp"
+#include "platform/data/sql_dialect.hpp"
+
+#include <fmt/format.h>
+
+#include <unordered_map>
+
+namespace nomina {
+
+namespace {
+
+/// Far more texts than a payroll uses. It only keeps a client that builds endless ones from exhausting the server.
+constexpr std::size_t maxKeptStatements = 2'000;
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+template <class Value>
+using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+struct KeptStatement {
+    std::vector<std::string> parameterNames;
+    std::unique_ptr<Statement> statement;
+};
+
+bool isCommit(SqlSpan tokens) {
+    return tokens.size() == 1 && tokens.front().is("COMMIT");
+}
+
+bool changesSchema(SqlSpan tokens) {
+    return startsWith(tokens, {"CREATE"}) || startsWith(tokens, {"ALTER"}) || startsWith(tokens, {"DROP"});
+}
+
+void checkValues(std::span<const std::string> names, std::span<const Variant> values) {
+    if (values.size() != names.size())
+        throw DatabaseError(fmt::format("La sentencia tiene {} parámetros ({}) y recibió {} valores.", names.size(),
+                                        fmt::join(names, ", "), values.size()));
+    for (std::size_t position = 0; position < values.size(); ++position)
+        requireStorable(values[position], names[position]);
+}
+
+} // namespace
+
+struct SDatabase::Cache {
+    ByText<KeptStatement> statements;
+    ByText<std::unique_ptr<Procedure>> procedures;
+};
+
+SDatabase::SDatabase(std::unique_ptr<Driver> driver) : driver_(std::move(driver)), cache_(std::make_unique<Cache>()) {}
+
+SDatabase::~SDatabase() = default;
+
+const std::string& SDatabase::engineName() const {
+    return driver_->engineName();
+}
+
+Product SDatabase::product() const {
+    return driver_->product();
+}
+
+Dataset SDatabase::select(std::string_view sql, std::span<const Variant> values) {
+    ResultSet rows;
+    fetch(sql, values, rows);
+    return Dataset(std::move(rows));
+}
+
+void SDatabase::fetch(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
+    run(sql, values, rows);
+}
+
+std::int64_t SDatabase::execute(std::string_view sql, std::span<const Variant> values) {
+    ResultSet ignored;
+    return run(sql, values, ignored);
+}
+
+void SDatabase::executeScript(std::string_view script) {
+    startStatement();
+    // What was prepared may no longer fit the tables and procedures.
+    *cache_ = {};
+    driver_->executeScript(script);
+}
+
+std::vector<std::string> SDatabase::parameterNames(std::string_view sql) const {
+    if (const auto kept = cache_->statements.find(sql); kept != cache_->statements.end())
+        return kept->second.parameterNames;
+    return inDialect(sql, engineName(), product()).parameterNames;
+}
+
+std::uint64_t SDatabase::statementCount() const {
+    return statementCount_;
+}
+
+std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
+    auto& statements = cache_->statements;
+    auto kept = statements.find(sql);
+    if (kept == statements.end()) {
+        SqlText text = inDialect(sql, engineName(), product());
+        if (text.tokens.empty())
+            throw DatabaseError("La sentencia SQL está vacía.");
+        if (isCommit(text.tokens) || changesSchema(text.tokens)) {
+            checkValues({}, values);
+            isCommit(text.tokens) ? commitWorkSoFar() : executeScript(sql);
+            rows = {.columns = std::make_shared<Columns>(std::vector<Column>{})};
+            return 0;
+        }
+        if (statements.size() >= maxKeptStatements)
+            statements.clear();
+        kept = statements.emplace(sql, KeptStatement{text.parameterNames, driver_->prepare(text)}).first;
+    }
+    checkValues(kept->second.parameterNames, values);
+    startStatement();
+    try {
+        return kept->second.statement->run(values, rows);
+    } catch (const DatabaseError&) {
+        // Another connection may have changed its tables, and then only preparing it afresh helps.
+        statements.erase(kept);
+        throw;
+    }
+}
+
+Procedure& SDatabase::procedure(const std::string& name) {
+    auto kept = cache_->procedures.find(name);
+    if (kept == cache_->procedures.end())
+        kept = cache_->procedures.emplace(name, driver_->prepareProcedure(name)).first;
+    return *kept->second;
+}
+
+void SDatabase::startStatement() {
+    requireTransactionIntact();
+    ++statementCount_;
+}
+
+// A full disk makes a server give up the whole transaction. What followed would be stored piecemeal.
+void SDatabase::requireTransactionIntact() const {
+    if (openScopes_ > 0 && !driver_->isInTransaction())
+        throw DatabaseError("La transacción se perdió por un error anterior de la base de datos o de la conexión.");
+}
+
+void SDatabase::commitWorkSoFar() {
+    startStatement();
+    if (openScopes_ > 0)
+        driver_->commit(0);
+    for (int level = 0; level < openScopes_; ++level)
+        driver_->begin(level);
+}
+
+Transaction::Transaction(SDatabase& database) : database_(database), level_(database.openScopes_) {
+    database_.requireTransactionIntact();
+    database_.driver_->begin(level_);
+    ++database_.openScopes_;
+}
+
+Transaction::~Transaction() {
+    if (committed_)
+        return;
+    database_.openScopes_ = level_;
+    try {
+        if (database_.driver_->isInTransaction())
+            database_.driver_->rollback(level_);
+    } catch (const std::exception&) {
+        // Only a lost connection refuses a rollback, and then the server discards the work itself.
+    }
+}
+
+void Transaction::commit() {
+    if (committed_ || database_.openScopes_ != level_ + 1)
+        throw DatabaseError("Solo se puede confirmar la transacción abierta más reciente.");
+    database_.requireTransactionIntact();
+    database_.driver_->commit(level_);
+    database_.openScopes_ = level_;
+    committed_ = true;
+}
+
+SDatabase& DataModule::database() const {
+    if (!database_)
+        throw DatabaseError("No se ha asignado la conexión a la base de datos.");
+    return *database_;
+}
+
+} // namespace nomina

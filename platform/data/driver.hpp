@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/data/sql_text.hpp"
+#include "platform/data/stored_procedure.hpp"
+
+// What SDatabase needs of a database product. Every failure is a DatabaseError and leaves an open transaction usable.
+namespace nomina {
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    /// Takes one value for each distinct parameter, replaces `rows` with what the statement returns, and gives the
+    /// number of rows changed.
+    virtual std::int64_t run(std::span<const Variant> values, ResultSet& rows) = 0;
+};
+
+class Procedure {
+public:
+    virtual ~Procedure() = default;
+
+    /// Passes the inputs by name and fills the outputs.
+    virtual void execute(std::span<ProcedureParameter> parameters) = 0;
+    /// Passes the inputs by position.
+    virtual ResultSet open(std::span<const Variant> inputs) = 0;
+};
+
+/// An open connection. It outlives the statements and procedures that it prepares.
+class Driver {
+public:
+    virtual ~Driver() = default;
+
+    virtual Product product() const = 0;
+    virtual const std::string& engineName() const = 0;
+
+    virtual std::unique_ptr<Statement> prepare(const SqlText& sql) = 0;
+    /// `name` is a plain identifier, or two joined by a point. Fails when the server lacks the procedure.
+    virtual std::unique_ptr<Procedure> prepareProcedure(const std::string& name) = 0;
+    virtual void executeScript(std::string_view script) = 0;
+
+    /// Level 0 is the transaction, and each higher level a savepoint inside the one before.
+    virtual void begin(int level) = 0;
+    virtual void commit(int level) = 0;
+    virtual void rollback(int level) = 0;
+    virtual bool isInTransaction() const = 0;
+};
+
+/// Throws DatabaseError for a value that no database may be given: an infinity, a NaN or a text with a null character.
+void requireStorable(const Variant& value, std::string_view parameterName);
+
+} // namespace nomina

@@ -1,0 +1,100 @@
+#include "platform/drivers/drivers.hpp"
+#include "platform/drivers/failure.hpp"
+#include "platform/drivers/savepoints.hpp"
+#include "platform/drivers/sqlite_procedures.hpp"
+#include "platform/drivers/sqlite_statement.hpp"
+
+#include <sqlite3.h>
+
+namespace nomina {
+
+namespace {
+
+using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
+
+/// Another payroll may keep the write lock, contract after contract, until it ends.
+constexpr int lockWaitMilliseconds = 10 * 60 * 1000;
+
+Connection openFile(const std::string& path, bool createIfMissing) {
+    if (path.empty())
+        throwServerError("falta el nombre del archivo");
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    const int status = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    Connection connection(handle, sqlite3_close_v2);
+    if (status != SQLITE_OK)
+        throwServerError(sqlite3_errstr(status));
+
+    sqlite3_busy_timeout(handle, lockWaitMilliseconds);
+    // Otherwise a quoted name that is no column would be taken for a text.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    // With a write-ahead log a commit need not wait for the disk. A killed process loses nothing that it committed; a
+    // power cut may undo the last transactions, but only whole.
+    if (sqlite3_db_readonly(handle, "main") == 0)
+        executeSqlite(handle, "PRAGMA journal_mode = WAL");
+    executeSqlite(handle, "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536");
+    return connection;
+}
+
+class SqliteDriver final : public Driver {
+public:
+    SqliteDriver(const std::string& path, const ConnectOptions& options)
+        : connection_(openFile(path, options.createIfMissing)),
+          engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
+          procedures_(connection_.get(), engineName_) {}
+
+    Product product() const override { return Product::sqlite; }
+    const std::string& engineName() const override { return engineName_; }
+
+    std::unique_ptr<Statement> prepare(const SqlText& sql) override {
+        return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens));
+    }
+
+    std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
+        auto definition = procedures_.find(name);
+        if (!definition)
+            throwMissingProcedure(name);
+        return prepareFunctionCall(*this, std::move(definition->signature));
+    }
+
+    void executeScript(std::string_view script) override {
+        const SqlTokens tokens = tokenizeSql(script);
+        auto start = tokens.begin();
+        for (auto at = start; at != tokens.end(); ++at) {
+            // The semicolons inside a trigger do not end it.
+            if (at->is(";") && sqlite3_complete(renderSql({start, at + 1}).c_str())) {
+                executeStatement({start, at});
+                start = at + 1;
+            }
+        }
+        executeStatement({start, tokens.end()});
+    }
+
+    // Taking the write lock at once makes a second writer wait here, before it has read what the first will change.
+    void begin(int level) override { execute(level == 0 ? "BEGIN IMMEDIATE" : beginSql(level)); }
+    void commit(int level) override { execute(commitSql(level)); }
+    void rollback(int level) override { execute(rollbackSql(level)); }
+    bool isInTransaction() const override { return sqlite3_get_autocommit(connection_.get()) == 0; }
+
+private:
+    void execute(const std::string& sql) { executeSqlite(connection_.get(), sql); }
+
+    void executeStatement(SqlSpan statement) {
+        if (startsWith(statement, {"CREATE", "PROCEDURE"}))
+            procedures_.create(statement);
+        else
+            execute(renderSql(procedures_.withCallsExpanded(statement)));
+    }
+
+    Connection connection_;
+    std::string engineName_;
+    SqliteProcedures procedures_;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> openSqlite(const std::string& path, const ConnectOptions& options) {
+    return std::make_unique<SqliteDriver>(path, options);
+}
+
+} // namespace nomina

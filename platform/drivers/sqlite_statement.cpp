@@ -1,0 +1,226 @@
+#include "platform/drivers/sqlite_statement.hpp"
+
+#include "platform/core/guards.hpp"
+#include "platform/core/text.hpp"
+#include "platform/drivers/failure.hpp"
+#include "platform/drivers/field_text.hpp"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nomina {
+
+namespace {
+
+using Handle = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+[[noreturn]] void throwLastError(sqlite3* connection) {
+    const std::string_view message = sqlite3_errmsg(connection);
+    throwServerError(message, message.starts_with("no such table") || message.starts_with("no such column") ||
+                                  contains(message, "has no column named"));
+}
+
+/// Null when SQLite refuses the text.
+Handle compile(sqlite3* connection, SqlSpan tokens) {
+    const std::string sql =
+        renderSql(tokens, [](const SqlToken& token) { return fmt::format("?{}", token.parameter + 1); });
+    sqlite3_stmt* statement = nullptr;
+    const char* rest = nullptr;
+    sqlite3_prepare_v3(connection, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, &rest);
+    Handle handle(statement, sqlite3_finalize);
+    if (handle && *rest != '\0')
+        throwServerError("el texto contiene más de una sentencia");
+    return handle;
+}
+
+bool keepsTypeOfFirstArgument(const SqlToken& function) {
+    constexpr std::array names{"MIN", "MAX", "SUM", "ABS", "COALESCE", "IFNULL", "NULLIF"};
+    return std::ranges::any_of(names, [&function](const char* name) { return function.is(name); });
+}
+
+/// Turns MAX(x) into (x), and so on: the result is never run, but SQLite can tell the types of its columns.
+SqlTokens withBareColumns(SqlSpan statement) {
+    SqlTokens tokens(statement.begin(), statement.end());
+    for (auto at = tokens.begin(); at != tokens.end(); ++at) {
+        const SqlSpan rest(at + 1, tokens.end());
+        if (!keepsTypeOfFirstArgument(*at) || !startsWith(rest, {"("}))
+            continue;
+        const SqlList arguments = readList(rest);
+        if (!arguments.items.empty())
+            tokens.erase(at + 2 + std::ssize(arguments.items.front()), at + std::ptrdiff_t(arguments.length));
+        at->text.clear();
+    }
+    return tokens;
+}
+
+FieldType declaredType(const char* declaration) {
+    const std::string name = toUpper(declaration ? declaration : "");
+    const auto mentions = [&name](auto... pieces) { return (contains(name, pieces) || ...); };
+    if (mentions("DATE", "TIMESTAMP"))
+        return {ValueType::date};
+    if (mentions("INT"))
+        return {ValueType::integer};
+    if (mentions("CHAR", "TEXT", "CLOB"))
+        return {ValueType::text, mentions("CHAR") && !mentions("VAR")};
+    if (mentions("REAL", "FLOAT", "DOUBLE", "NUMERIC", "DECIMAL"))
+        return {ValueType::number};
+    return {};
+}
+
+/// The type that a column's values share, whole numbers giving way to numbers and dates to text.
+ValueType commonType(const ResultSet& rows, std::size_t column) {
+    ValueType common = ValueType::null;
+    for (std::size_t at = column; at < rows.values.size(); at += rows.columns->size()) {
+        const ValueType type = rows.values[at].type();
+        if (common == ValueType::null || type == ValueType::text ||
+            (type == ValueType::number && common == ValueType::integer))
+            common = type;
+    }
+    return common == ValueType::null ? (*rows.columns)[column].type : common;
+}
+
+void widen(Variant& value, ValueType type) {
+    if (value.type() == ValueType::integer && type == ValueType::number)
+        value = value.asNumber();
+    else if (value.type() == ValueType::date && type == ValueType::text)
+        value = value.asDate().iso();
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* connection, SqlSpan tokens)
+        : connection_(connection), tokens_(tokens.begin(), tokens.end()), handle_(compile(connection, tokens)) {
+        if (!handle_)
+            throwLastError(connection_);
+    }
+
+    std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
+        sqlite3_stmt* const statement = handle_.get();
+        const OnExit reset([statement] { sqlite3_reset(statement); });
+        // A procedure need not use every input, so there may be more values than places.
+        for (int place = sqlite3_bind_parameter_count(statement); place > 0; --place)
+            bind(place, values[static_cast<std::size_t>(place - 1)]);
+        readRows(rows);
+        return sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(connection_);
+    }
+
+private:
+    void bind(int place, const Variant& value) {
+        sqlite3_stmt* const statement = handle_.get();
+        const auto bindText = [=](std::string_view text, sqlite3_destructor_type lifetime) {
+            return sqlite3_bind_text64(statement, place, text.data(), text.size(), lifetime, SQLITE_UTF8);
+        };
+        int status = SQLITE_OK;
+        switch (value.type()) {
+        case ValueType::null: status = sqlite3_bind_null(statement, place); break;
+        case ValueType::integer: status = sqlite3_bind_int64(statement, place, value.asInt64()); break;
+        case ValueType::number: status = sqlite3_bind_double(statement, place, double(value.asNumber())); break;
+        case ValueType::text: status = bindText(value.textView(), SQLITE_STATIC); break;
+        case ValueType::date: status = bindText(value.asDate().iso(), SQLITE_TRANSIENT); break;
+        }
+        if (status != SQLITE_OK)
+            throwLastError(connection_);
+    }
+
+    bool step() {
+        const int status = sqlite3_step(handle_.get());
+        if (status != SQLITE_ROW && status != SQLITE_DONE)
+            throwLastError(connection_);
+        return status == SQLITE_ROW;
+    }
+
+    void readRows(ResultSet& rows) {
+        bool hasRow = step();
+        // The first step compiles the statement again when its tables have changed.
+        if (const int version = sqlite3_stmt_status(handle_.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
+            version != version_) {
+            describe();
+            version_ = version;
+        }
+        rows.columns = columns_;
+        rows.values.clear();
+        if (hasRow)
+            rows.values.reserve(declared_.size());
+        bool typesHold = true;
+        for (; hasRow; hasRow = step()) {
+            for (std::size_t column = 0; column < declared_.size(); ++column) {
+                const Variant& value = rows.values.emplace_back(read(column));
+                typesHold = typesHold && (value.isNull() || value.type() == (*columns_)[column].type);
+            }
+        }
+        if (!typesHold)
+            takeTypesFrom(rows);
+    }
+
+    void describe() {
+        Handle bare(nullptr, sqlite3_finalize);
+        std::vector<Column> columns;
+        declared_.clear();
+        for (int column = 0; column < sqlite3_column_count(handle_.get()); ++column) {
+            const char* declaration = sqlite3_column_decltype(handle_.get(), column);
+            if (!declaration && !bare)
+                bare = compile(connection_, withBareColumns(tokens_));
+            if (!declaration && bare)
+                declaration = sqlite3_column_decltype(bare.get(), column);
+            declared_.push_back(declaredType(declaration));
+            columns.push_back({sqlite3_column_name(handle_.get(), column), declared_.back().type});
+        }
+        columns_ = std::make_shared<Columns>(std::move(columns));
+    }
+
+    Variant read(std::size_t column) const {
+        sqlite3_value* const value = sqlite3_column_value(handle_.get(), static_cast<int>(column));
+        const FieldType declared = declared_[column];
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER:
+            if (declared.type != ValueType::number)
+                return sqlite3_value_int64(value);
+            [[fallthrough]];
+        case SQLITE_FLOAT:
+            if (const double number = sqlite3_value_double(value); std::isfinite(number))
+                return number;
+            throwUnreadableField((*columns_)[column].name, "Inf");
+        default: break;
+        }
+        const auto* characters = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const std::string_view text(characters, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        if (declared.type != ValueType::text)
+            if (const auto date = Date::parseIso(text))
+                return *date;
+        return declared.isPadded ? withoutPadding(text) : text;
+    }
+
+    void takeTypesFrom(ResultSet& rows) {
+        std::vector<Column> columns;
+        for (std::size_t column = 0; column < declared_.size(); ++column)
+            columns.push_back({(*columns_)[column].name, commonType(rows, column)});
+        for (std::size_t at = 0; at < rows.values.size(); ++at)
+            widen(rows.values[at], columns[at % columns.size()].type);
+        rows.columns = columns_ = std::make_shared<Columns>(std::move(columns));
+    }
+
+    sqlite3* connection_;
+    SqlTokens tokens_;
+    Handle handle_;
+    int version_ = -1; ///< The compilation that the columns describe.
+    std::vector<FieldType> declared_;
+    std::shared_ptr<const Columns> columns_;
+};
+
+} // namespace
+
+std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens) {
+    return std::make_unique<SqliteStatement>(connection, tokens);
+}
+
+void executeSqlite(sqlite3* connection, const std::string& sql) {
+    if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwLastError(connection);
+}
+
+} // namespace nomina

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/data/driver.hpp"
+
+struct sqlite3;
+
+namespace nomina {
+
+/// Prepares a statement whose values come back with the types that a server would give them.
+///
+/// SQLite keeps dates as text and knows the declared type of plain columns only. Here that type also holds under MIN,
+/// MAX, SUM, COALESCE and their like. Any other expression takes the type of its values, an ISO date being a date.
+std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens);
+
+/// Runs statements that have no parameters.
+void executeSqlite(sqlite3* connection, const std::string& sql);
+
+} // namespace nomina
