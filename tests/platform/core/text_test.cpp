@@ -1,0 +1,38 @@
+#include "platform/core/text.hpp"
+
+#include <gmock/gmock.h>
+
+namespace nomina {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Text, AccentedLettersAreNeitherTrimmedChangedNorCut) {
+    EXPECT_EQ(trim("\t ñandú\r\n"), "ñandú");
+    EXPECT_EQ(toUpper("año_z1"), "AñO_Z1");
+    EXPECT_EQ(leftmost("añejo", 2), "añ");
+    EXPECT_EQ(leftmost("añejo", 9), "añejo");
+    EXPECT_TRUE(equalsIgnoringCase("Cod_Empl", "COD_EMPL"));
+    EXPECT_FALSE(equalsIgnoringCase("Cod_Empl", "COD_EMP"));
+}
+
+TEST(Text, SplittingKeepsEmptyPieces) {
+    EXPECT_THAT(split(";a;;b;", ';'), ElementsAre("", "a", "", "b", ""));
+    EXPECT_THAT(split("", ';'), ElementsAre());
+}
+
+TEST(Text, QuotingDoublesTheQuotesInside) {
+    EXPECT_EQ(singleQuoted("x' or 'a'='a"), "'x'' or ''a''=''a'");
+}
+
+TEST(Text, OnlyAWholeTextIsANumber) {
+    EXPECT_EQ(parseInteger(" +9999999999999 "), 9'999'999'999'999);
+    EXPECT_EQ(parseNumber("-1.25e2"), -125);
+    for (const char* text : {"", "+", "+-1", "12a", "1,5", "1 2", "0x10", "inf", "nan", "1e999"})
+        EXPECT_EQ(parseNumber(text), std::nullopt) << text;
+    for (const char* text : {"1.0", "9223372036854775808"})
+        EXPECT_EQ(parseInteger(text), std::nullopt) << text;
+}
+
+} // namespace
+} // namespace nomina

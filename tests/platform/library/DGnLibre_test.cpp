@@ -1,0 +1,34 @@
+#include "platform/core/errors.hpp"
+#include "platform/library/DGnLibre.hpp"
+
+#include <gmock/gmock.h>
+
+namespace nomina {
+namespace {
+
+TEST(GeneralLibrary, HandsLogLinesToTheReceiver) {
+    std::vector<std::string> lines;
+    TDtmGnLibre library;
+    library.onLog = [&](const LogLine& line) { lines.push_back(line.employee.asText() + ' ' + line.message); };
+    library.GrabarLog(1234567890123.0, "sin sueldo");
+    EXPECT_THAT(lines, testing::ElementsAre("1234567890123 sin sueldo"));
+}
+
+TEST(GeneralLibrary, LogsToStandardErrorWhenTheReceiverIsMissingOrFails) {
+    TDtmGnLibre library;
+    testing::internal::CaptureStderr();
+    library.GrabarLog(7, "uno");
+    library.onLog = [](const LogLine&) { throw Error("disco lleno"); };
+    library.GrabarLog(8, "dos");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Empleado 7: uno\nEmpleado 8: dos\n");
+}
+
+TEST(GeneralLibrary, FormatsByAMaskWithHalvesAwayFromZero) {
+    EXPECT_EQ(TDtmGnLibre::FormatFloatDef("0", 1'300'000.5, 0), "1300001");
+    EXPECT_EQ(TDtmGnLibre::FormatFloatDef("0", -0.4, 9), "0");
+    EXPECT_EQ(TDtmGnLibre::FormatFloatDef("0.00", 1.005, 0), "1.01");
+    EXPECT_EQ(TDtmGnLibre::FormatFloatDef("0.00", {}, 3), "3.00");
+}
+
+} // namespace
+} // namespace nomina
