@@ -114,13 +114,13 @@ struct RowLimit {
 constexpr RowLimit noLimit{"", "{1}"};
 
 RowLimit oneRowLimit(const SDatabase& database) {
-    const std::string& product = database.engineName();
-    if (product == "MSSQL")
-        return {"TOP (1) ", "{1}"};
-    if (product == "SYBASE")
-        return {"TOP 1 ", "{1}"};
-    if (product == "PG")
+    if (database.product() == Product::postgresql)
         return {"", "(tableoid, ctid) = (SELECT tableoid, ctid FROM {0} WHERE {1} LIMIT 1)"};
+    if (database.product() == Product::other && database.engineName() == "MSSQL")
+        return {"TOP (1) ", "{1}"};
+    if (database.product() == Product::other && database.engineName() == "SYBASE")
+        return {"TOP 1 ", "{1}"};
+    // SQLite, Oracle and Informix.
     return {"", "rowid = (SELECT MIN(rowid) FROM {0} WHERE {1})"};
 }
 
