@@ -1,0 +1,198 @@
+#pragma once
+
+#include "engine/foundation/DNmLiqui.hpp"
+#include "engine/foundation/sql.hpp"
+#include "engine/state/inputs.hpp"
+#include "engine/state/state.hpp"
+#include "platform/data/stored_procedure.hpp"
+#include "platform/formula/condition_analyser.hpp"
+#include "platform/formula/math_parser.hpp"
+#include "platform/library/DGnLibre.hpp"
+
+#include <memory>
+#include <optional>
+
+namespace nomina {
+
+/// The families of gStDrvZen. Sybase calls procedures as SQL Server does.
+enum class ServerFamily { sqlServer, oracle, informix, postgresql };
+
+enum class FormulaKind : char { automatic = 'A', novelty = 'N' };
+
+struct FormulaPair {
+    std::string condition;
+    std::string value;
+};
+
+/// What a concept's formulas give. Without CANT() the quantity is notGiven, and without BASE() the base.
+struct ConceptValue {
+    Extended value = 0;
+    Extended quantity = 0;
+    std::optional<Extended> base; ///< Nothing when no value formula was evaluated at all.
+};
+
+struct PairResult {
+    bool holds = true;   ///< The condition is true, or there is none.
+    bool failed = false; ///< One of the two texts is in error.
+    ConceptValue result;
+};
+
+/// Which figure of a concept a formula asks for: "$" marks the balance and ":" the quantity.
+struct Marks {
+    bool balance = false;
+    bool quantity = false;
+};
+
+/// A prototype's concepts as paid in a window, each weighted by its percentage.
+struct PrototypeSums {
+    Extended PDeValBase = 0; ///< Earnings less deductions.
+    Extended PExValIngr = 0; ///< Earnings.
+    Extended PExValEgre = 0; ///< Deductions.
+    Extended PExPorBase = 0; ///< The part of the base that comes from the salary and the fixed concepts.
+};
+
+/// Which date puts a paid row inside a window.
+enum class PaidBy { accrual, periodEnd };
+
+/// The kind of average that gives a concept's plain sum.
+inline constexpr char plainSum = 'P';
+
+/// The lowest layer of the engine: its state, configuration, formulas, server procedures and readers.
+class Foundation : public DataModule,
+                   public Inputs,
+                   public CompanyState,
+                   public RunState,
+                   public EmployeeState,
+                   public ConceptState,
+                   public Accumulators,
+                   public ResultLists {
+public:
+    // The client lends these, and keeps them alive while the engine runs.
+    TDtmGnLibre* gDtmGnLibre = nullptr;             ///< The host library, for its log.
+    TDtmNmLiquidacion* gDtmNmLiquidacion = nullptr; ///< The client's datasets.
+    SQuery* QryVarVacaciones = nullptr; ///< In a vacation process: FECHA by P_COD_EMPR, P_COD_EMPL and P_NRO_CONT.
+
+    // The client opens these for the company, which is their one parameter.
+    SQuery QryDeCon;   ///< The concepts' guarded formulas, in the order they are tried.
+    SQuery QryNmConce; ///< The concepts.
+
+    /// The value of a formula variable; nothing when the name is catalogued but has no answer.
+    virtual std::optional<Variant> PNmAsignarVariables(std::string_view pStNomVari) = 0;
+
+    // foundation.cpp: what every rule needs at hand. What the client has not supplied is an error that names it.
+    template <class... Values>
+    Dataset select(std::string_view sql, const Values&... values) const {
+        return database().select(sql, parameterValues(values...));
+    }
+    template <class... Values>
+    std::int64_t execute(std::string_view sql, const Values&... values) const {
+        return database().execute(sql, parameterValues(values...));
+    }
+    /// Oracle gets a COMMIT after each row that the engine stores.
+    void commitOnOracle();
+    void log(EmployeeCode employee, std::string_view message) const;
+
+    TDtmNmLiquidacion& companion() const;
+    /// The companion's NM_PARAM and NM_PARCO row, opened when it is found closed.
+    const Row& companyParameters() const;
+    const Row& furtherParameters();      ///< QryNmEparc.
+    const Dataset& fixedConceptSlots();  ///< QryNmPocof.
+    const Dataset& incapacityConcepts(); ///< QryNmPainc, by concept.
+
+    const Row& runEmployee() const;   ///< QryVarEmple.
+    const Row& runParameters() const; ///< QryVarParam.
+    const Row& runConcept() const;    ///< QryVarConceptos.
+    Dataset& runPrototype() const;    ///< QryVarPrototipo.
+    SQuery& runAbsences() const;      ///< QryVarDiasN.
+    ContractKey runContract() const { return keyOf(runEmployee()); }
+    DateRange runPeriod() const { return {GDtFec_Inic, GDtFec_fina}; }
+    /// The contract of an employee row, in the engine's company.
+    ContractKey keyOf(const Row& employee) const;
+    /// Whether any of the client's three kinds of liquidation says "D".
+    bool isDefinitiveLiquidation() const;
+    /// Fee earners' history may be dated by the end of the period paid.
+    PaidBy historyDating() const { return gBoCLiqHon && gBoZ0000082 ? PaidBy::periodEnd : PaidBy::accrual; }
+    /// Lets the formulas see the totals so far.
+    void publishTotals(const RunningTotals& totals);
+
+    // catalogue.cpp
+    VariableCatalogue gDcVariables; ///< The company's formula variables, by their exact name.
+    /// Loads the catalogue, and empties the garnishment instalments set aside.
+    void IniciarDiccionarioVariables();
+
+    // flags.cpp
+    /// A configuration flag, read afresh: the company's row, else its country's, else the general one, else "0".
+    std::string ObtValLumiFlag(std::string_view pStCodVari);
+    /// The same, from the rows as last read.
+    std::string flagAsLastRead(std::string_view code) const;
+    /// Whether a user holds a program's additional permissions.
+    bool ValidarUsuario(std::string_view PStCodUsua, std::string_view pStCodProg) const;
+
+    // formulas.cpp
+    TMathParser MpsEvaluador; ///< Value formulas.
+    TMathParser MpsForBase;   ///< Texts of catalogue kind "F", which may name no variable.
+    TZsAnalExpr AnaCondicion; ///< Conditions.
+    /// Values a concept by the first of its formula pairs whose condition holds, or by the novelty's own formula.
+    ConceptValue PNmValorConcepto(const Row& conceptRow, const Row* novelty, PayrollType PChTipNomi,
+                                  FormulaKind pChTipForm);
+    PairResult PNmEvaluarConcepto(const FormulaPair& formulas);
+    /// Whether any of a concept's formulas contains a text.
+    bool FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc);
+    /// Whether a condition holds, taken as it stands.
+    bool PNmValidarEvaluacion(std::string_view pStForEval);
+    /// How the text being evaluated marks a name.
+    Marks marksOf(std::string_view name) const;
+    void clearMarks();
+
+    // registered_procedures.cpp
+    /// Values a guarded formula by the procedure that NM_STPRO registers for it.
+    PairResult PNmEvaluarProcedure(const FormulaPair& formulas, int pSmCodConc, int pSmSecEval);
+
+    // server_procedures.cpp
+    /// The family of gStDrvZen; an unknown name is an error.
+    ServerFamily serverFamily() const;
+    /// A concept's stored value in a window.
+    Extended ProcStpPromConc(const ContractKey& key, int PSiCodConc, char PChTipProm, DateRange window);
+    /// The same over all the employee's contracts.
+    Extended ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc, DateRange window) const;
+    /// A concept's latest stored value in a window.
+    Extended ProcStpUltValor(const ContractKey& key, int PSiCodConc, DateRange window);
+    /// A concept's stored quantity in a window.
+    Extended ProcStpCanConc(const ContractKey& key, int pSmCodConc, DateRange window) const;
+    PrototypeSums ProcStpCalBase(const ContractKey& key, int PSiCodProt, DateRange window);
+    /// The same figures by a query; also sets gExCanHola.
+    PrototypeSums ProcStpCalBaseSQL(const ContractKey& key, int PSiCodProt, DateRange window, PaidBy dating);
+    Extended gExCanHola = 0; ///< Net quantity of the rows marked INC_VARI in the last ProcStpCalBaseSQL.
+    /// How many dependants an employee has at a date, as the server counts them.
+    int ProcStpValDepe(int PSiCodEmpr, EmployeeCode PDeCodEmpl, Date PDtFecLiqu);
+    /// SPNMPRENODIAS, which only Oracle has: the days and value paid for a concept in a window.
+    Amount paidDaysOnOracle(const ContractKey& key, int conceptCode, DateRange window);
+
+    // readers.cpp
+    /// A concept's balance, quantity or value in the run's list.
+    Extended PNmLeerLiqConcepto(int PSiCodConc, Marks marks = {}) const;
+    /// The value of its last record there.
+    Extended PNmLeerLiqUltConc(int PSiCodConc) const;
+    Extended PNmLeerSaldConcepto(int PSiCodConc) const; ///< Its balance in GLsNomina.
+    Extended PNmLeerCantConcepto(int PSiCodConc) const; ///< Its quantity there.
+    Extended PNmLeerValoConcepto(int PSiCodConc) const; ///< Its value there.
+    /// What is stored for a concept in a window, plus what this run has liquidated.
+    Extended LeerConceptoPrenoAndLiqui(const ContractKey& key, int PSiCodConc, DateRange window, Marks marks);
+    /// Counts a concept that was liquidated before the run towards indebtedness.
+    void NivelDeEnde_ConcPreLiquidados(const Row& conceptRow, Dataset& QryPrenoExi);
+    /// A percentage of a concept's values in GlsConcLiq, negative for a deduction.
+    Extended FnNmValorConcepto(int pInCodConc, std::string_view PStTipConc, Extended PExPorProm) const;
+
+protected:
+    Foundation();
+    virtual ~Foundation();
+
+    /// Readies the procedures that SQL Server and Oracle want prepared before their first call.
+    void prepareServerProcedures();
+
+private:
+    struct ServerProcedures;
+    std::unique_ptr<ServerProcedures> procedures_;
+};
+
+} // namespace nomina

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/state/types.hpp"
+#include "platform/data/dataset.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace nomina {
+
+/// What was paid lies in the pre-payroll until its period closes, and in the accumulated table afterwards. Gives
+/// `select` over both, joined by UNION ALL: once with NM_PRENO in the place of "@paid", once with NM_ACUMU.
+std::string overPaidRows(std::string_view select);
+/// The same, with the hint that keeps SQL Server from waiting for a pre-payroll that others are writing.
+std::string overPaidRowsWithoutLocks(std::string_view select);
+
+Extended sumOf(const Dataset& rows, std::string_view field);
+/// The sums of VAL_ACUM and CAN_ACUM.
+Amount paidAmount(const Dataset& rows);
+/// The first row with this COD_CONC. The cursor stays where it is.
+std::optional<Row> findConcept(const Dataset& rows, int conceptCode);
+
+namespace detail {
+
+template <class Value>
+inline constexpr std::size_t parameterCount = 1;
+template <>
+inline constexpr std::size_t parameterCount<ContractKey> = 3;
+template <>
+inline constexpr std::size_t parameterCount<DateRange> = 2;
+
+template <class Value>
+void put(Variant*& next, const Value& value) {
+    *next++ = Variant(value);
+}
+inline void put(Variant*& next, const ContractKey& key) {
+    put(next, key.company);
+    put(next, key.employee);
+    put(next, key.contract);
+}
+inline void put(Variant*& next, const DateRange& range) {
+    put(next, range.from);
+    put(next, range.to);
+}
+
+} // namespace detail
+
+/// The values for a statement's parameters. A ContractKey fills three of them and a DateRange two.
+template <class... Values>
+auto parameterValues(const Values&... values) {
+    std::array<Variant, (detail::parameterCount<Values> + ... + 0)> bound;
+    [[maybe_unused]] Variant* next = bound.data();
+    (detail::put(next, values), ...);
+    return bound;
+}
+
+} // namespace nomina
