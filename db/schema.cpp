@@ -12,15 +12,6 @@
 namespace nomina {
 namespace {
 
-/// Whether the server understands a query and finds a row for it.
-bool answers(SDatabase& database, std::string_view query) {
-    try {
-        return !database.select(query).isEmpty();
-    } catch (const DatabaseError&) {
-        return false;
-    }
-}
-
 /// SQLite compares dates as text, so a date written in any other form than the one the engine binds would silently
 /// fall outside its ranges. Adding no days makes datetime() turn 30 February into a date that differs from the text.
 std::string dateCheck(std::string_view column) {
@@ -48,10 +39,10 @@ std::string withDateChecks(std::string_view schema) {
     return checked;
 }
 
-std::string scriptFor(SDatabase& database) {
-    if (answers(database, "SELECT sqlite_version()"))
+std::string scriptFor(Product product) {
+    if (product == Product::sqlite)
         return withDateChecks(embedded::schema_sql).append(embedded::procedures_sqlite_sql);
-    if (answers(database, "SELECT 1 WHERE version() LIKE 'PostgreSQL%'"))
+    if (product == Product::postgresql)
         return std::string(embedded::schema_sql).append(embedded::procedures_postgresql_sql);
     throw DatabaseError("El esquema solo se puede crear en SQLite o en PostgreSQL.");
 }
@@ -59,7 +50,7 @@ std::string scriptFor(SDatabase& database) {
 } // namespace
 
 void createSchema(SDatabase& database) {
-    const std::string script = scriptFor(database);
+    const std::string script = scriptFor(database.product());
     Transaction transaction(database);
     database.executeScript(script);
     transaction.commit();

@@ -1043,7 +1043,7 @@ CREATE INDEX nm_embar_lookup ON nm_embar (cod_empr, cod_empl, rmt_emba);
 ------------------------------------------------------------------------------------------------------------------------
 
 -- The pre-payroll: what runs have liquidated and no closing has moved to nm_acumu yet.
--- One index serves every reader. The concept precedes the contract in it because some add up all of an employee's.
+-- One index serves every reader; the contract comes last in it because some add up all the contracts of an employee.
 CREATE TABLE nm_preno (
     cod_empr SMALLINT,
     rmt_nomi INTEGER,
@@ -1092,7 +1092,7 @@ CREATE TABLE nm_preno (
 CREATE INDEX nm_preno_lookup ON nm_preno (cod_empr, cod_empl, cod_conc, fec_acum, nro_cont);
 
 -- The closed payrolls, with the columns of nm_preno that are read from them.
--- A contract's rows lie scattered month by month, so the index carries the amounts and spares the visits to the table.
+-- A contract's rows lie scattered month by month, so the index carries all that the view paid_values reads.
 CREATE TABLE nm_acumu (
     cod_empr SMALLINT,
     cod_empl BIGINT,
@@ -1107,7 +1107,8 @@ CREATE TABLE nm_acumu (
     val_tota DOUBLE PRECISION,
     act_esta VARCHAR(1)
 );
-CREATE INDEX nm_acumu_lookup ON nm_acumu (cod_empr, cod_empl, cod_conc, fec_acum, nro_cont, val_acum, can_acum);
+CREATE INDEX nm_acumu_lookup
+    ON nm_acumu (cod_empr, cod_empl, cod_conc, fec_acum, nro_cont, sec_conc, tip_nomi, val_acum, can_acum);
 
 -- Values of the special concepts, which feed bases and are not paid.
 CREATE TABLE nm_tlesp (
