@@ -68,7 +68,7 @@ Date nextSecond(Date date) {
 std::string holdsValue(std::string_view column, const Variant& value, Bindings& bindings) {
     if (value.isNull())
         return fmt::format("{} IS NULL", column);
-    const std::string exact = fmt::format("{} = {}", column, bindings.add(value));
+    std::string exact = fmt::format("{} = {}", column, bindings.add(value));
     if (value.type() == ValueType::text)
         return fmt::format("({} OR RTRIM({}) = {})", exact, column, bindings.add(value));
     if (value.type() != ValueType::date)

@@ -1,5 +1,6 @@
 #include "platform/core/errors.hpp"
 #include "platform/library/DGnLibre.hpp"
+#include "tests/support/test_database.hpp"
 
 #include <gmock/gmock.h>
 
@@ -21,6 +22,15 @@ TEST(GeneralLibrary, LogsToStandardErrorWhenTheReceiverIsMissingOrFails) {
     library.onLog = [](const LogLine&) { throw Error("disco lleno"); };
     library.GrabarLog(8, "dos");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Empleado 7: uno\nEmpleado 8: dos\n");
+}
+
+TEST(GeneralLibrary, ReopensAQueryWithValuesInTheOrderOfItsParameters) {
+    const TestDatabase database(Backend::sqlite);
+    SQuery query(*database, "SELECT :salary - :deduction + :salary AS net");
+    TDtmGnLibre::ReConsultar(query, {100, 30});
+    EXPECT_EQ(query.integer("net"), 170);
+    TDtmGnLibre::ReConsultar(query, {50, 1});
+    EXPECT_EQ(query.integer("net"), 99);
 }
 
 TEST(GeneralLibrary, FormatsByAMaskWithHalvesAwayFromZero) {
