@@ -114,13 +114,7 @@ std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> value
     }
     checkValues(kept->second.parameterNames, values);
     startStatement();
-    try {
-        return kept->second.statement->run(values, rows);
-    } catch (const DatabaseError&) {
-        // Another connection may have changed its tables, and then only preparing it afresh helps.
-        statements.erase(kept);
-        throw;
-    }
+    return kept->second.statement->run(values, rows);
 }
 
 Procedure& SDatabase::procedure(const std::string& name) {

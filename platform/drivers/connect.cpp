@@ -13,6 +13,11 @@ namespace nomina {
 namespace {
 
 std::unique_ptr<Driver> openDriver(const std::string& name, const ConnectOptions& options) {
+    constexpr std::string_view odbcPrefix = "odbc:";
+    if (name.starts_with("postgresql://") || name.starts_with("postgres://"))
+        return openPostgresql(name, options);
+    if (name.starts_with(odbcPrefix))
+        return openOdbc(name.substr(odbcPrefix.size()), options);
     return openSqlite(name, options);
 }
 

@@ -1,21 +1,45 @@
 #include "platform/drivers/failure.hpp"
 
-#include "platform/core/errors.hpp"
 #include "platform/core/text.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 namespace nomina {
 
+namespace {
+
+/// No such table and no such column, in ODBC's codes and in PostgreSQL's.
+constexpr std::array missingObjectStates{"42S02", "42S22", "42P01", "42703"};
+/// No such function or operator, more than one, a value of another type, and a result whose columns have changed.
+constexpr std::array typeMismatchStates{"42883", "42725", "42804", "0A000"};
+
+std::string forUser(std::string_view message) {
+    return fmt::format("Error de la base de datos: {}", trim(message));
+}
+
+} // namespace
+
 void throwServerError(std::string_view message, bool isMissingObject) {
-    const std::string text = fmt::format("Error de la base de datos: {}", trim(message));
     if (isMissingObject)
-        throw MissingObjectError(text);
-    throw DatabaseError(text);
+        throw MissingObjectError(forUser(message));
+    throw DatabaseError(forUser(message));
+}
+
+void throwServerState(std::string_view state, std::string_view message) {
+    if (std::ranges::count(typeMismatchStates, state) > 0)
+        throw TypeMismatchError(forUser(message));
+    throwServerError(message, std::ranges::count(missingObjectStates, state) > 0);
 }
 
 void throwMissingProcedure(std::string_view name) {
     throw DatabaseError(fmt::format("El procedimiento {} no existe en la base de datos.", name));
+}
+
+void throwUnknownParameter(std::string_view procedure, std::string_view parameter) {
+    throw DatabaseError(fmt::format("El procedimiento {} no tiene el parámetro {}.", procedure, parameter));
 }
 
 } // namespace nomina

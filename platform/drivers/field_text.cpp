@@ -31,12 +31,4 @@ void throwUnreadableField(std::string_view fieldName, std::string_view text) {
     throw ConversionError(fmt::format("No se puede leer el valor \"{}\" del campo {}.", text, fieldName));
 }
 
-std::string parameterText(const Variant& value) {
-    switch (value.type()) {
-    case ValueType::number: return fmt::to_string(static_cast<double>(value.asNumber()));
-    case ValueType::date: return value.asDate().iso();
-    default: return value.asText();
-    }
-}
-
 } // namespace nomina

@@ -2,10 +2,9 @@
 
 #include "platform/core/variant.hpp"
 
-#include <string>
 #include <string_view>
 
-// Values as the text in which servers send and take them.
+// Values as the text in which servers send them.
 namespace nomina {
 
 struct FieldType {
@@ -18,8 +17,5 @@ std::string_view withoutPadding(std::string_view text);
 /// Throws ConversionError, naming the field, when the text is not of its type.
 Variant fieldFromText(std::string_view text, FieldType field, std::string_view fieldName);
 [[noreturn]] void throwUnreadableField(std::string_view fieldName, std::string_view text);
-
-/// A number with all its figures, a date in ISO form.
-std::string parameterText(const Variant& value);
 
 } // namespace nomina

@@ -1,11 +1,13 @@
 #include "platform/drivers/function_call.hpp"
 
-#include "platform/core/errors.hpp"
 #include "platform/core/text.hpp"
+#include "platform/drivers/failure.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ranges>
 
 namespace nomina {
 
@@ -13,10 +15,21 @@ namespace {
 
 constexpr std::size_t longestInformixName = 18;
 
-std::string bareName(std::string_view name) {
-    std::string bare = toUpper(name);
-    std::erase_if(bare, [](char character) { return character == '@' || character == '_'; });
-    return bare;
+std::size_t inputPosition(const FunctionSignature& function, std::string_view name) {
+    for (std::size_t position = 0; position < function.inputs.size(); ++position)
+        if (isSameParameter(function.inputs[position], name))
+            return position;
+    const std::int64_t number = parseInteger(name).value_or(0);
+    if (number < 1 || number > std::ssize(function.inputs))
+        throwUnknownParameter(function.name, name);
+    return static_cast<std::size_t>(number - 1);
+}
+
+std::size_t outputColumn(const FunctionSignature& function, const Columns& columns, std::string_view name) {
+    for (std::size_t position = 0; position < columns.size(); ++position)
+        if (isSameParameter(columns[position].name, name))
+            return position;
+    throwUnknownParameter(function.name, name);
 }
 
 SqlText selectionOf(const FunctionSignature& function) {
@@ -30,18 +43,10 @@ SqlText selectionOf(const FunctionSignature& function) {
 class FunctionCall final : public Procedure {
 public:
     FunctionCall(Driver& driver, FunctionSignature function)
-        : function_(std::move(function)), statement_(driver.prepare(selectionOf(function_))) {
-        std::ranges::transform(function_.inputs, std::back_inserter(bareInputs_), bareName);
-    }
+        : function_(std::move(function)), statement_(driver.prepare(selectionOf(function_))) {}
 
     void execute(std::span<ProcedureParameter> parameters) override {
-        const ResultSet rows = open(inputsInOrder(parameters));
-        for (ProcedureParameter& parameter : parameters) {
-            if (parameter.direction != ParameterDirection::output)
-                continue;
-            const std::size_t column = outputColumn(*rows.columns, parameter.name);
-            parameter.value = rows.values.empty() ? Variant() : rows.values[column];
-        }
+        takeOutputs(function_, open(inputsInOrder(function_, parameters)), parameters);
     }
 
     ResultSet open(std::span<const Variant> inputs) override {
@@ -52,46 +57,7 @@ public:
     }
 
 private:
-    std::vector<Variant> inputsInOrder(std::span<const ProcedureParameter> parameters) const {
-        std::vector<Variant> inputs(bareInputs_.size());
-        std::vector<bool> given(inputs.size());
-        for (const ProcedureParameter& parameter : parameters) {
-            if (parameter.direction != ParameterDirection::input)
-                continue;
-            const std::size_t position = inputPosition(parameter.name);
-            inputs[position] = parameter.value;
-            given[position] = true;
-        }
-        for (std::size_t position = 0; position < given.size(); ++position)
-            if (!given[position])
-                throw DatabaseError(fmt::format("Falta el parámetro {} del procedimiento {}.",
-                                                function_.inputs[position], function_.name));
-        return inputs;
-    }
-
-    std::size_t inputPosition(std::string_view name) const {
-        const auto number = parseInteger(name);
-        const auto position = static_cast<std::size_t>(
-            number ? *number - 1 : std::ranges::find(bareInputs_, bareName(name)) - bareInputs_.begin());
-        if (position >= bareInputs_.size())
-            throwUnknownParameter(name);
-        return position;
-    }
-
-    std::size_t outputColumn(const Columns& columns, std::string_view name) const {
-        const std::string wanted = bareName(name);
-        for (std::size_t position = 0; position < columns.size(); ++position)
-            if (bareName(columns[position].name) == wanted)
-                return position;
-        throwUnknownParameter(name);
-    }
-
-    [[noreturn]] void throwUnknownParameter(std::string_view name) const {
-        throw DatabaseError(fmt::format("El procedimiento {} no tiene el parámetro {}.", function_.name, name));
-    }
-
     FunctionSignature function_;
-    std::vector<std::string> bareInputs_;
     std::unique_ptr<Statement> statement_;
 };
 
@@ -112,6 +78,40 @@ void requireInputCount(const FunctionSignature& function, std::size_t count) {
     if (count != function.inputs.size())
         throw DatabaseError(fmt::format("El procedimiento {} tiene {} parámetros de entrada y recibió {}.",
                                         function.name, function.inputs.size(), count));
+}
+
+bool isSameParameter(std::string_view left, std::string_view right) {
+    const auto counts = [](char character) { return character != '@' && character != '_'; };
+    const auto isSameLetter = [](unsigned char one, unsigned char other) {
+        return std::toupper(one) == std::toupper(other);
+    };
+    return std::ranges::equal(left | std::views::filter(counts), right | std::views::filter(counts), isSameLetter);
+}
+
+std::vector<Variant> inputsInOrder(const FunctionSignature& function, std::span<const ProcedureParameter> parameters) {
+    std::vector<Variant> inputs(function.inputs.size());
+    std::vector<bool> given(inputs.size());
+    for (const ProcedureParameter& parameter : parameters) {
+        if (parameter.direction != ParameterDirection::input)
+            continue;
+        const std::size_t position = inputPosition(function, parameter.name);
+        inputs[position] = parameter.value;
+        given[position] = true;
+    }
+    for (std::size_t position = 0; position < given.size(); ++position)
+        if (!given[position])
+            throw DatabaseError(
+                fmt::format("Falta el parámetro {} del procedimiento {}.", function.inputs[position], function.name));
+    return inputs;
+}
+
+void takeOutputs(const FunctionSignature& function, const ResultSet& rows, std::span<ProcedureParameter> parameters) {
+    for (ProcedureParameter& parameter : parameters) {
+        if (parameter.direction != ParameterDirection::output)
+            continue;
+        const std::size_t column = outputColumn(function, *rows.columns, parameter.name);
+        parameter.value = rows.values.empty() ? Variant() : rows.values[column];
+    }
 }
 
 std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function) {

@@ -1,0 +1,103 @@
+#include "platform/drivers/odbc_connection.hpp"
+
+#include "platform/core/guards.hpp"
+#include "platform/drivers/failure.hpp"
+#include "platform/drivers/postgresql_server.hpp"
+
+namespace nomina {
+
+namespace {
+
+/// Whatever the data source says: a failure undoes only its statement, truth is 1 or 0, and line ends are left alone.
+constexpr std::string_view postgresqlDriverSettings = ";Protocol=7.4-2;BoolsAsChar=0;LFConversion=0";
+
+/// ODBC passes a numeric attribute in place of a pointer.
+SQLPOINTER attribute(SQLULEN value) {
+    return reinterpret_cast<SQLPOINTER>(value); // NOLINT(performance-no-int-to-ptr)
+}
+
+std::string diagnostic(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT field) {
+    std::string text(2 * SQL_MAX_MESSAGE_LENGTH, '\0');
+    SQLGetDiagField(type, handle, 1, field, text.data(), static_cast<SQLSMALLINT>(text.size()), nullptr);
+    return text.c_str();
+}
+
+SQLHANDLE speakingVersion3(const OdbcHandle& environment) {
+    environment.check(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, attribute(SQL_OV_ODBC3), 0));
+    return environment.get();
+}
+
+} // namespace
+
+OdbcHandle::OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_)))
+        throwServerError("la conexión ODBC no está disponible");
+}
+
+OdbcHandle::~OdbcHandle() {
+    SQLFreeHandle(type_, handle_);
+}
+
+bool OdbcHandle::check(SQLRETURN status) const {
+    if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA)
+        throwServerState(state(), diagnostic(type_, handle_, SQL_DIAG_MESSAGE_TEXT));
+    return status != SQL_NO_DATA;
+}
+
+std::string OdbcHandle::state() const {
+    return diagnostic(type_, handle_, SQL_DIAG_SQLSTATE);
+}
+
+OdbcConnection::OdbcConnection(const std::string& connectionString)
+    : environment_(SQL_HANDLE_ENV, SQL_NULL_HANDLE), connection_(SQL_HANDLE_DBC, speakingVersion3(environment_)) {
+    connect(connectionString);
+    if (!isPostgresql())
+        return;
+    // Only now is it known which driver will read the settings.
+    SQLDisconnect(get());
+    connect(connectionString + std::string(postgresqlDriverSettings));
+    execute(postgresqlSessionSettings);
+}
+
+OdbcConnection::~OdbcConnection() {
+    SQLDisconnect(get());
+}
+
+void OdbcConnection::connect(std::string connectionString) {
+    connection_.check(SQLDriverConnect(get(), nullptr, odbcText(connectionString), SQL_NTS, nullptr, 0, nullptr,
+                                       SQL_DRIVER_NOPROMPT));
+    std::string name(SQL_MAX_OPTION_STRING_LENGTH, '\0');
+    connection_.check(SQLGetInfo(get(), SQL_DBMS_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), nullptr));
+    serverName_ = name.c_str();
+}
+
+void OdbcConnection::execute(std::string sql) {
+    const OdbcHandle statement(SQL_HANDLE_STMT, get());
+    checkRun(statement, SQLExecDirect(statement.get(), odbcText(sql), SQL_NTS));
+    while (checkRun(statement, SQLMoreResults(statement.get()))) {
+    }
+}
+
+bool OdbcConnection::checkRun(const OdbcHandle& statement, SQLRETURN status) {
+    // Class 40 says that the server has rolled back, as the loser of a deadlock. PostgreSQL goes back to a savepoint.
+    if (status == SQL_ERROR && isInTransaction_ && !isPostgresql() && statement.state().starts_with("40"))
+        end(SQL_ROLLBACK);
+    return statement.check(status);
+}
+
+void OdbcConnection::begin() {
+    connection_.check(SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_OFF), 0));
+    isInTransaction_ = true;
+}
+
+void OdbcConnection::end(SQLSMALLINT completion) {
+    const OnExit leave([this] {
+        // Going back to automatic commits would store what a failed commit left pending.
+        SQLEndTran(SQL_HANDLE_DBC, get(), SQL_ROLLBACK);
+        SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_ON), 0);
+        isInTransaction_ = false;
+    });
+    connection_.check(SQLEndTran(SQL_HANDLE_DBC, get(), completion));
+}
+
+} // namespace nomina

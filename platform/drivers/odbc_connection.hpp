@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <string_view>
+
+namespace nomina {
+
+/// An environment, a connection or a statement of the ODBC driver manager.
+class OdbcHandle {
+public:
+    OdbcHandle(SQLSMALLINT type, SQLHANDLE parent);
+    ~OdbcHandle();
+    OdbcHandle(const OdbcHandle&) = delete;
+    OdbcHandle& operator=(const OdbcHandle&) = delete;
+
+    SQLHANDLE get() const { return handle_; }
+    /// Throws the handle's diagnostics for a failed call. Otherwise tells whether the call had data to give.
+    bool check(SQLRETURN status) const;
+    /// The SQLSTATE of the last call; empty when it had nothing to report.
+    std::string state() const;
+
+private:
+    SQLSMALLINT type_;
+    SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+class OdbcConnection {
+public:
+    explicit OdbcConnection(const std::string& connectionString);
+    ~OdbcConnection();
+
+    SQLHANDLE get() const { return connection_.get(); }
+    /// What the server calls itself.
+    const std::string& serverName() const { return serverName_; }
+    bool isPostgresql() const { return serverName_ == "PostgreSQL"; }
+
+    void execute(std::string sql);
+    /// As OdbcHandle::check, for a call that ran a statement and so may have cost the transaction.
+    bool checkRun(const OdbcHandle& statement, SQLRETURN status);
+
+    void begin();
+    /// With SQL_COMMIT or SQL_ROLLBACK.
+    void end(SQLSMALLINT completion);
+    bool isInTransaction() const { return isInTransaction_; }
+
+private:
+    void connect(std::string connectionString);
+
+    OdbcHandle environment_;
+    OdbcHandle connection_;
+    std::string serverName_;
+    bool isInTransaction_ = false;
+};
+
+/// ODBC takes text through pointers that are neither const nor signed.
+inline SQLCHAR* odbcText(std::string& text) {
+    return reinterpret_cast<SQLCHAR*>(text.data());
+}
+
+} // namespace nomina

@@ -1,0 +1,141 @@
+#include "platform/core/text.hpp"
+#include "platform/drivers/drivers.hpp"
+#include "platform/drivers/field_text.hpp"
+#include "platform/drivers/postgresql_connection.hpp"
+#include "platform/drivers/postgresql_server.hpp"
+#include "platform/drivers/savepoints.hpp"
+
+namespace nomina {
+
+namespace {
+
+/// The server's fixed numbers for its built-in types.
+enum TypeOid : Oid {
+    booleanOid = 16,
+    bigintOid = 20,
+    smallintOid = 21,
+    integerOid = 23,
+    realOid = 700,
+    doubleOid = 701,
+    characterOid = 1042,
+    dateOid = 1082,
+    timestampOid = 1114,
+    zonedTimestampOid = 1184,
+    numericOid = 1700,
+};
+
+FieldType fieldTypeOf(Oid type) {
+    switch (type) {
+    case booleanOid:
+    case smallintOid:
+    case integerOid:
+    case bigintOid: return {ValueType::integer};
+    case realOid:
+    case doubleOid:
+    case numericOid: return {ValueType::number};
+    case dateOid:
+    case timestampOid:
+    case zonedTimestampOid: return {ValueType::date};
+    default: return {ValueType::text, type == characterOid};
+    }
+}
+
+Variant readField(const PGresult* result, int row, int column) {
+    if (PQgetisnull(result, row, column) != 0)
+        return {};
+    const std::string_view text(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column)));
+    const Oid type = PQftype(result, column);
+    if (type == booleanOid)
+        return text == "t" ? 1 : 0;
+    return fieldFromText(text, fieldTypeOf(type), PQfname(result, column));
+}
+
+std::shared_ptr<const Columns> columnsOf(const PGresult* result) {
+    std::vector<Column> columns;
+    for (int column = 0; column < PQnfields(result); ++column)
+        columns.push_back({PQfname(result, column), fieldTypeOf(PQftype(result, column)).type});
+    return std::make_shared<Columns>(std::move(columns));
+}
+
+std::string parameterText(const Variant& value) {
+    switch (value.type()) {
+    // The shortest text that gives back the same number.
+    case ValueType::number: return fmt::to_string(static_cast<double>(value.asNumber()));
+    case ValueType::date: return value.asDate().iso();
+    default: return value.asText();
+    }
+}
+
+class PostgresqlStatement final : public Statement {
+public:
+    PostgresqlStatement(PostgresqlConnection& connection, const SqlText& sql)
+        : connection_(connection), query_{renderSql(
+                                       sql.tokens,
+                                       [](const SqlToken& token) { return fmt::format("${}", token.parameter + 1); })},
+          texts_(sql.parameterNames.size()), pointers_(texts_.size()) {}
+    ~PostgresqlStatement() override { connection_.retire(query_); }
+
+    std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
+        for (std::size_t position = 0; position < values.size(); ++position) {
+            texts_[position] = parameterText(values[position]);
+            pointers_[position] = values[position].isNull() ? nullptr : texts_[position].c_str();
+        }
+        const auto result = connection_.run(query_, pointers_);
+        readRows(result.get(), rows);
+        const bool onlyRead = std::string_view(PQcmdStatus(result.get())).starts_with("SELECT");
+        return onlyRead ? 0 : parseInteger(PQcmdTuples(result.get())).value_or(0);
+    }
+
+private:
+    void readRows(const PGresult* result, ResultSet& rows) {
+        if (!columns_)
+            columns_ = columnsOf(result);
+        rows.columns = columns_;
+        rows.values.clear();
+        rows.values.reserve(static_cast<std::size_t>(PQntuples(result)) * columns_->size());
+        for (int row = 0; row < PQntuples(result); ++row)
+            for (int column = 0; column < PQnfields(result); ++column)
+                rows.values.push_back(readField(result, row, column));
+    }
+
+    PostgresqlConnection& connection_;
+    PostgresqlConnection::Query query_;
+    std::vector<std::string> texts_;
+    std::vector<const char*> pointers_;
+    std::shared_ptr<const Columns> columns_;
+};
+
+class PostgresqlDriver final : public Driver {
+public:
+    PostgresqlDriver(const std::string& uri, const ConnectOptions& options)
+        : connection_(uri), engineName_(options.engineName.empty() ? "PG" : options.engineName) {}
+
+    Product product() const override { return Product::postgresql; }
+    const std::string& engineName() const override { return engineName_; }
+
+    std::unique_ptr<Statement> prepare(const SqlText& sql) override {
+        return typedByItsValues(
+            sql, [this](const SqlText& typed) { return std::make_unique<PostgresqlStatement>(connection_, typed); });
+    }
+    std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
+        return preparePostgresqlFunction(*this, name);
+    }
+    void executeScript(std::string_view script) override { connection_.executeScript(std::string(script)); }
+
+    void begin(int level) override { connection_.execute(beginSql(level)); }
+    void commit(int level) override { connection_.execute(commitSql(level)); }
+    void rollback(int level) override { connection_.execute(rollbackSql(level)); }
+    bool isInTransaction() const override { return connection_.isInTransaction(); }
+
+private:
+    PostgresqlConnection connection_;
+    std::string engineName_;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> openPostgresql(const std::string& uri, const ConnectOptions& options) {
+    return std::make_unique<PostgresqlDriver>(uri, options);
+}
+
+} // namespace nomina

@@ -1,0 +1,134 @@
+#include "platform/drivers/postgresql_server.hpp"
+
+#include "platform/drivers/failure.hpp"
+#include "platform/drivers/function_call.hpp"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace nomina {
+
+namespace {
+
+enum class Cast { none, integer, bigInteger, number, date };
+
+std::string_view sqlOf(Cast cast) {
+    switch (cast) {
+    case Cast::integer: return "::int4";
+    case Cast::bigInteger: return "::int8";
+    case Cast::number: return "::float8";
+    case Cast::date: return "::timestamp";
+    default: return "";
+    }
+}
+
+Cast castOfWhole(Extended value) {
+    return std::abs(value) <= std::numeric_limits<std::int32_t>::max() ? Cast::integer : Cast::bigInteger;
+}
+
+// A whole number goes as an integer, or comparing it with a key such as COD_EMPL could not use the index. In
+// arithmetic it keeps its own type: "days / :divisor" must not turn into an integer division.
+Cast castOf(const Variant& value, bool isOperand) {
+    constexpr Extended largestWhole = 1e15;
+    switch (value.type()) {
+    case ValueType::integer: return isOperand ? Cast::bigInteger : castOfWhole(value.asNumber());
+    case ValueType::number: {
+        const Extended number = value.asNumber();
+        const bool isWhole = number == std::trunc(number) && std::abs(number) < largestWhole;
+        return isWhole && !isOperand ? castOfWhole(number) : Cast::number;
+    }
+    case ValueType::date: return Cast::date;
+    default: return Cast::none;
+    }
+}
+
+/// For each parameter, whether an arithmetic operator stands beside it.
+std::vector<bool> operandsOf(const SqlText& sql) {
+    const SqlTokens& tokens = sql.tokens;
+    const auto isOperator = [&tokens](std::size_t at) {
+        return at < tokens.size() &&
+               (tokens[at].is("+") || tokens[at].is("-") || tokens[at].is("*") || tokens[at].is("/"));
+    };
+    std::vector<bool> operands(sql.parameterNames.size());
+    for (std::size_t at = 1; at < tokens.size(); ++at)
+        if (tokens[at].kind == SqlToken::Kind::parameter && (isOperator(at - 1) || isOperator(at + 1)))
+            operands[tokens[at].parameter] = true;
+    return operands;
+}
+
+class TypedStatement final : public Statement {
+public:
+    TypedStatement(const SqlText& sql, StatementMaker make)
+        : sql_(sql), make_(std::move(make)), operands_(operandsOf(sql)), casts_(operands_.size()) {}
+
+    std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
+        for (std::size_t position = 0; position < values.size(); ++position)
+            casts_[position] = castOf(values[position], operands_[position]);
+        std::unique_ptr<Statement>& statement = statements_[casts_];
+        try {
+            if (statement)
+                return statement->run(values, rows);
+        } catch (const TypeMismatchError&) {
+            // Another connection has changed its tables, so it is made afresh.
+        }
+        try {
+            statement = make_(withCasts());
+            return statement->run(values, rows);
+        } catch (const TypeMismatchError&) {
+            statement = make_(sql_);
+            return statement->run(values, rows);
+        }
+    }
+
+private:
+    SqlText withCasts() const {
+        SqlTokens tokens;
+        for (const SqlToken& token : sql_.tokens) {
+            tokens.push_back(token);
+            if (token.kind == SqlToken::Kind::parameter)
+                append(tokens, sqlOf(casts_[token.parameter]));
+        }
+        return SqlText(std::move(tokens));
+    }
+
+    SqlText sql_;
+    StatementMaker make_;
+    std::vector<bool> operands_;
+    std::vector<Cast> casts_; ///< Of the values being run.
+    std::map<std::vector<Cast>, std::unique_ptr<Statement>> statements_;
+};
+
+/// The function's name, and then the names of its inputs.
+constexpr std::string_view signatureSql = R"(
+    WITH chosen AS (
+        SELECT * FROM pg_proc
+         WHERE proname ILIKE :pattern ESCAPE '!' AND pg_function_is_visible(oid)
+         ORDER BY length(proname), proname, oid LIMIT 1)
+    SELECT name FROM (
+        SELECT proname::text AS name, 0 AS place FROM chosen
+        UNION ALL
+        SELECT COALESCE(proargnames[place], ''), place
+          FROM chosen, generate_series(1, COALESCE(cardinality(proargmodes), pronargs)) place
+         WHERE COALESCE(proargmodes[place], 'i') IN ('i', 'b')) names
+     ORDER BY place)";
+
+} // namespace
+
+std::unique_ptr<Statement> typedByItsValues(const SqlText& sql, StatementMaker make) {
+    return std::make_unique<TypedStatement>(sql, std::move(make));
+}
+
+std::unique_ptr<Procedure> preparePostgresqlFunction(Driver& driver, const std::string& name) {
+    const Variant pattern = functionPattern(name, driver.engineName());
+    ResultSet names;
+    driver.prepare(SqlText(tokenizeSql(signatureSql)))->run({&pattern, 1}, names);
+    if (names.values.empty())
+        throwMissingProcedure(name);
+    FunctionSignature function{.name = names.values.front().asText()};
+    for (const Variant& input : std::span(names.values).subspan(1))
+        function.inputs.push_back(input.asText());
+    return prepareFunctionCall(driver, std::move(function));
+}
+
+} // namespace nomina

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/data/driver.hpp"
+
+// What holds for PostgreSQL whether it is reached through libpq or through ODBC.
+namespace nomina {
+
+/// Makes dates come in ISO form and numbers with all their figures, whatever the server's own settings.
+inline constexpr const char* postgresqlSessionSettings =
+    "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO'; SET extra_float_digits = 3";
+
+using StatementMaker = std::function<std::unique_ptr<Statement>(const SqlText&)>;
+
+/// A statement whose parameters take the types of their values, as on the other products.
+///
+/// Left to itself PostgreSQL gives a parameter the type of its neighbour, so "days * :factor" would refuse 0.5. The
+/// statement is therefore made once for each combination of types, with casts; where the server refuses those, as for
+/// a number compared with a text column, it is made without.
+std::unique_ptr<Statement> typedByItsValues(const SqlText& sql, StatementMaker make);
+
+/// Finds the function in the search path.
+std::unique_ptr<Procedure> preparePostgresqlFunction(Driver& driver, const std::string& name);
+
+} // namespace nomina

@@ -1,0 +1,140 @@
+#include "platform/drivers/connect.hpp"
+#include "tests/support/every_backend.hpp"
+
+#include <future>
+
+namespace nomina {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Transactions : public OnEveryBackend {
+protected:
+    /// The employees that another connection sees.
+    Values stored() { return valuesOf(connectTo(testDatabase.name())->select("SELECT employee FROM paid ORDER BY 1")); }
+};
+
+TEST_P(Transactions, OnlyCommittedScopesLeaveTheirWork) {
+    {
+        const Transaction abandoned(database);
+        Transaction inner(database);
+        pay(1);
+        inner.commit();
+    }
+    Transaction outer(database);
+    pay(2);
+    {
+        const Transaction abandoned(database);
+        pay(3);
+    }
+    Transaction inner(database);
+    pay(4);
+    EXPECT_THROW(outer.commit(), DatabaseError);
+    inner.commit();
+    EXPECT_EQ(stored(), Values{});
+    outer.commit();
+    pay(5);
+    EXPECT_EQ(stored(), (Values{2, 4, 5}));
+}
+
+TEST_P(Transactions, AFailedStatementUndoesOnlyItself) {
+    Transaction outer(database);
+    EXPECT_THROW(select("SELECT * FROM absent"), MissingObjectError);
+    pay(1);
+    EXPECT_THROW(pay(1), DatabaseError);
+    {
+        const Transaction abandoned(database);
+        EXPECT_THROW(pay(1), DatabaseError);
+        pay(2);
+    }
+    EXPECT_THROW(select("SELEC"), DatabaseError);
+    Transaction inner(database);
+    pay(3);
+    EXPECT_THROW(database.execute("INSERT INTO paid (employee) VALUES (4), (1)"), DatabaseError);
+    inner.commit();
+    EXPECT_THROW(database.executeScript("DROP TABLE absent"), DatabaseError);
+    EXPECT_EQ(select("SELECT employee FROM paid WHERE note = :untyped", {5}), Values{});
+    pay(5);
+    outer.commit();
+    EXPECT_EQ(stored(), (Values{1, 3, 5}));
+}
+
+TEST_P(Transactions, CommitKeepsTheWorkSoFarAndTheScopesGoOn) {
+    database.execute("COMMIT");
+    {
+        const Transaction abandoned(database);
+        pay(1);
+        {
+            const Transaction alsoAbandoned(database);
+            pay(2);
+            database.execute("commit");
+            pay(3);
+        }
+        EXPECT_EQ(select("SELECT employee FROM paid ORDER BY 1"), (Values{1, 2}));
+        pay(4);
+    }
+    EXPECT_EQ(stored(), (Values{1, 2}));
+
+    Transaction outer(database);
+    Transaction inner(database);
+    database.execute("COMMIT");
+    pay(5);
+    inner.commit();
+    outer.commit();
+    EXPECT_EQ(stored(), (Values{1, 2, 5}));
+}
+
+TEST_P(Transactions, ACommitThatIsRefusedFailsAndStoresNothing) {
+    if (database.product() == Product::sqlite)
+        database.executeScript("PRAGMA foreign_keys = ON");
+    database.execute("CREATE TABLE loan (employee BIGINT REFERENCES paid DEFERRABLE INITIALLY DEFERRED)");
+    EXPECT_THROW(database.execute("INSERT INTO loan VALUES (9)"), DatabaseError);
+    {
+        Transaction transaction(database);
+        pay(1);
+        database.execute("INSERT INTO loan VALUES (9)");
+        EXPECT_THROW(transaction.commit(), DatabaseError);
+    }
+    pay(2);
+    EXPECT_EQ(stored(), Values{2});
+}
+
+TEST_P(Transactions, NothingIsStoredOnceTheServerHasDroppedTheTransaction) {
+    {
+        Transaction outer(database);
+        const Transaction inner(database);
+        pay(1);
+        EXPECT_THROW(database.execute(database.product() == Product::sqlite
+                                          ? "INSERT OR ROLLBACK INTO paid (employee) VALUES (1)"
+                                          : "SELECT pg_terminate_backend(pg_backend_pid())"),
+                     DatabaseError);
+        EXPECT_THROW(pay(2), DatabaseError);
+        EXPECT_THROW(database.execute("COMMIT"), DatabaseError);
+    }
+    EXPECT_EQ(stored(), Values{});
+    if (database.product() == Product::postgresql) {
+        EXPECT_THROW(pay(3), DatabaseError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Transactions, everyBackend, backendName);
+
+TEST(SqliteTransactions, ASecondWriterWaitsBeforeItReads) {
+    const TestDatabase database(Backend::sqlite);
+    database->executeScript("CREATE TABLE loan (balance INTEGER); INSERT INTO loan VALUES (100)");
+    const auto other = connectTo(database.name());
+
+    std::future<int> balanceSeen;
+    Transaction first(*database);
+    balanceSeen = std::async(std::launch::async, [&other] {
+        const Transaction second(*other);
+        return other->select("SELECT balance FROM loan").integer("balance");
+    });
+    EXPECT_EQ(balanceSeen.wait_for(50ms), std::future_status::timeout);
+    database->execute("UPDATE loan SET balance = 70");
+    first.commit();
+    EXPECT_EQ(balanceSeen.get(), 70);
+}
+
+} // namespace
+} // namespace nomina
