@@ -65,6 +65,15 @@ struct RunState {
     bool GBoGraPren = false;  ///< Pre-payroll rows are written.
 };
 
+/// What the concepts with values in an averaging window were looked up for.
+struct BaseSearch {
+    ContractKey contract;
+    DateRange window;
+    int prototype = 0;
+    int gSmConceProtBase = 0; ///< The concept being liquidated.
+    friend bool operator==(const BaseSearch&, const BaseSearch&) = default;
+};
+
 /// Derived for one employee. IniciarBanderasDeFormulacion resets it, so that nobody's pay depends on who went before.
 struct EmployeeState {
     // Read on first use.
@@ -90,6 +99,8 @@ struct EmployeeState {
     bool gBoVal_Ener = false;    ///< January is complete when worked from its first business day.
 
     // Bases.
+    Dataset QryProtBase;                     ///< The concepts that had values for the last base.
+    BaseSearch lastBaseSearch;               ///< Which base that was.
     int gExCodConc = 0;                      ///< The concept whose base is being worked out.
     bool gBoVariaConcepto = false;           ///< A fixed value changed, which admits base rows marked "V".
     bool gBoRanConc = false;                 ///< Changed values are averaged from their variation window.
