@@ -1,0 +1,212 @@
+#include "engine/days_bases/days_and_bases.hpp"
+#include "platform/core/errors.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace nomina {
+namespace {
+
+constexpr std::string_view QryNmBenes = R"(
+    SELECT cod_prot, cod_rang FROM nm_benes WHERE cod_empr = :company AND cod_gpro = :employees AND cod_conc = :concept)";
+
+/// A range table, with the brackets that hold a value if their bounds are included.
+constexpr std::string_view bracketsAround = R"(
+    SELECT ranges.inc_limi, ranges.inc_lims, bracket.val_inic, bracket.val_fina, bracket.val_rang, bracket.por_rang
+      FROM nm_rango ranges
+      LEFT JOIN nm_deran bracket ON bracket.cod_empr = ranges.cod_empr AND bracket.cod_rang = ranges.cod_rang
+                                AND bracket.val_inic <= :sought AND bracket.val_fina >= :sought
+     WHERE ranges.cod_empr = :company AND ranges.cod_rang = :code
+     ORDER BY bracket.val_inic, bracket.val_fina)";
+
+constexpr std::string_view bracketsFromTop = R"(
+    SELECT val_inic, val_fina, val_rang, por_rang FROM nm_deran
+     WHERE cod_empr = :company AND cod_rang = :code AND val_fina IS NOT NULL
+     ORDER BY val_fina DESC, COALESCE(val_inic, 0))";
+
+constexpr std::string_view noBeneficiaries = "No existe un registro en beneficiarios especiales";
+constexpr std::string_view noBenefits = "No existe un registro en beneficios especiales";
+
+Bracket bracketOf(const Row& row) {
+    return {row.number("val_inic"), row.number("val_fina"), row.number("val_rang"), row.number("por_rang")};
+}
+
+std::optional<Bracket> bracketHolding(const Dataset& table, Extended value) {
+    const auto isStated = [&](std::string_view column) { return table.isYes(column) || table.is(column, "N"); };
+    if (!isStated("inc_limi") || !isStated("inc_lims"))
+        return Bracket{};
+    for (const Row& row : table) {
+        const Bracket bracket = bracketOf(row);
+        if (!row.isNull("val_inic") && (row.isYes("inc_limi") || bracket.from < value) &&
+            (row.isYes("inc_lims") || bracket.to > value))
+            return bracket;
+    }
+    return std::nullopt;
+}
+
+/// Puts the prototype dataset back on its filter and its concept when the scope ends.
+class PrototypePosition {
+public:
+    explicit PrototypePosition(Dataset& prototypes)
+        : prototypes_(prototypes), filter_(prototypes.filter()),
+          conceptCode_(prototypes.isOpen() ? prototypes.field("cod_conc") : Variant()) {}
+    ~PrototypePosition() {
+        prototypes_.setFilter(filter_);
+        if (prototypes_.isOpen() && !conceptCode_.isNull())
+            prototypes_.locate("cod_conc", conceptCode_);
+    }
+    PrototypePosition(const PrototypePosition&) = delete;
+    PrototypePosition& operator=(const PrototypePosition&) = delete;
+
+private:
+    Dataset& prototypes_;
+    std::string filter_;
+    Variant conceptCode_;
+};
+
+/// The base prototype and the range table of one concept for one group of employees.
+class BaseAndRange {
+public:
+    BaseAndRange(DaysAndBases& engine, const Row& conceptRow, int group, std::string_view whenGroupHasNone)
+        : engine_(engine), concept_(conceptRow), group_(group), whenGroupHasNone_(whenGroupHasNone) {}
+
+    /// Works out only what the formulas name. Any of `baseNames` asks for the value of the base.
+    void publish(const BaseRequest& request, const RunningTotals& totals,
+                 std::initializer_list<std::string_view> baseNames) {
+        const bool needsValue = hasBase() && mentions(baseNames);
+        if (!needsValue && !(hasBase() && mentions({"COD_BASE"})) &&
+            !(hasRange() && mentions({"VAL_RANG", "POR_RANG", "INI_RANG", "FIN_RANG"}))) {
+            publishNothing(totals);
+            return;
+        }
+        readGroupChoice();
+        const int prototype = basePrototype();
+        const PrototypePosition position(request.QryPrototipos);
+        engine_.GExval_base = needsValue ? engine_.pNmCalBase(request, prototype) : 0;
+        publishRest(prototype, totals);
+    }
+
+    void publishWithCovidBase(const BaseRequest& request, const RunningTotals& totals, DateRange window) {
+        readGroupChoice();
+        const int prototype = basePrototype();
+        engine_.GExbas_Co19 =
+            hasBase() ? engine_.pNmCalBaseCo19(request.QryEmpleados, request.QryParametros, prototype, window) : 0;
+        publishRest(prototype, totals);
+    }
+
+private:
+    bool hasBase() const { return concept_.isYes("man_base"); }
+    bool hasRange() const { return concept_.isYes("man_rang"); }
+    int conceptCode() const { return concept_.integer("cod_conc"); }
+
+    bool mentions(std::initializer_list<std::string_view> names) const {
+        return std::ranges::any_of(names,
+                                   [&](std::string_view name) { return engine_.FBoItemEnFormula(concept_, name); });
+    }
+
+    void readGroupChoice() {
+        if ((!hasBase() || concept_.isYes("bas_unic")) && (!hasRange() || concept_.isYes("ran_unic")))
+            return;
+        groupChoice_ = engine_.select(QryNmBenes, engine_.gSmCodigoEmpresa, group_, conceptCode());
+        if (groupChoice_.isEmpty())
+            throw Error(std::string(whenGroupHasNone_));
+    }
+
+    int basePrototype() const {
+        if (!hasBase())
+            return 0;
+        if (!concept_.isYes("bas_unic"))
+            return groupChoice_.integer("cod_prot");
+        if (concept_.isNull("cod_base"))
+            throw Error(fmt::format("No Existe Còdigo de Prototipo de Base Para Conceptos {}", conceptCode()));
+        return concept_.integer("cod_base");
+    }
+
+    int rangeTable() const {
+        if (!concept_.isYes("ran_unic"))
+            return groupChoice_.integer("cod_rang");
+        if (concept_.isNull("cod_rang"))
+            throw Error("Rango Para El Concepto No Definido.");
+        return concept_.integer("cod_rang");
+    }
+
+    Extended rangeVariable() const {
+        if (concept_.isNull("var_rang"))
+            throw Error(fmt::format("No Existe Variable de Rango Definida En El Concepto {}", conceptCode()));
+        // The marks of the last formula would turn this variable into a balance or a quantity.
+        engine_.clearMarks();
+        const TMathParser::Result result = engine_.MpsEvaluador.Parse(concept_.text("var_rang"));
+        if (result.failed)
+            throw Error("Existe error en la variable del rango");
+        return concept_.is("uni_rang", "D") ? result.value * commercialYear : result.value;
+    }
+
+    /// The bracket comes last, because its variable may be the base or one of the totals.
+    void publishRest(int prototype, const RunningTotals& totals) {
+        engine_.publishTotals(totals);
+        engine_.GExcod_base = prototype;
+        if (!hasRange())
+            return;
+        const int table = rangeTable();
+        publishBracket(engine_.PNmCalRango(table, rangeVariable()).value_or(Bracket{}));
+    }
+
+    void publishNothing(const RunningTotals& totals) {
+        engine_.publishTotals(totals);
+        engine_.GExcod_base = 0;
+        engine_.GExval_base = engine_.GExval_ini1 = engine_.GExval_fin1 = 0;
+        publishBracket({});
+    }
+
+    void publishBracket(const Bracket& bracket) {
+        engine_.GExval_rang = bracket.value;
+        engine_.GExpor_rang = bracket.percentage;
+        engine_.GExval_inic = bracket.from;
+        engine_.GExval_fina = bracket.to;
+    }
+
+    DaysAndBases& engine_;
+    const Row& concept_;
+    int group_;
+    std::string_view whenGroupHasNone_;
+    Dataset groupChoice_; ///< The NM_BENES row, read only when the concept leaves a choice to it.
+};
+
+} // namespace
+
+void DaysAndBases::PNmCalBaseRango(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals) {
+    BaseAndRange(*this, conceptRow, request.QryEmpleados.integer("cod_gpro"), noBeneficiaries)
+        .publish(request, totals, {"VAL_BASE", "VAL_BONI"});
+}
+
+void DaysAndBases::PNmCalBaseRangoInt(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,
+                                      int pSmCodGpro) {
+    BaseAndRange(*this, conceptRow, pSmCodGpro, noBenefits).publish(request, totals, {"VAL_BASE"});
+}
+
+void DaysAndBases::PNmCalBaseRangoCo19(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,
+                                       Date pDtFecInic) {
+    BaseAndRange(*this, conceptRow, request.QryEmpleados.integer("cod_gpro"), noBeneficiaries)
+        .publishWithCovidBase(request, totals, {pDtFecInic, request.PDtFecCont});
+}
+
+std::optional<Bracket> DaysAndBases::PNmCalRango(int PSiCodRang, Extended PDeValBusc) {
+    // The bounds are stored as doubles, and a value must be able to equal one.
+    const auto sought = static_cast<double>(PDeValBusc);
+    const Dataset table = select(bracketsAround, sought, gSmCodigoEmpresa, PSiCodRang);
+    if (table.isEmpty())
+        throw Error("Error rango no existente. Verifique");
+    const std::optional<Bracket> bracket = bracketHolding(table, sought);
+    GExval_ini1 = bracket ? bracket->from : 0;
+    GExval_fin1 = bracket ? bracket->to : 0;
+    return bracket;
+}
+
+Bracket DaysAndBases::CalcularValorFinalRango(int PSiCodRang) {
+    const Bracket top = bracketOf(select(bracketsFromTop, gSmCodigoEmpresa, PSiCodRang));
+    GExpor_mran = top.percentage;
+    return top;
+}
+
+} // namespace nomina

@@ -1,0 +1,84 @@
+#include "engine/days_bases/base_rows.hpp"
+
+#include "platform/core/clock.hpp"
+#include "platform/core/text.hpp"
+
+#include <fmt/format.h>
+
+namespace nomina {
+namespace {
+
+constexpr std::size_t observationLength = 50;
+
+const std::string QryValiBases = R"(
+    SELECT cod_empl FROM nm_bases
+     WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND con_liqu = :liquidated
+       AND cod_prot = :prototype AND cod_conc = :concept AND fec_base = :payment)";
+const std::string baseRowOfAccrual = QryValiBases + " AND fec_liqu = :accrual";
+
+constexpr std::string_view QryNmbases = R"(
+    INSERT INTO nm_bases (act_usua, act_hora, act_esta, cod_empr, cod_empl, nro_cont, pro_ceso, con_liqu,
+                          cod_prot, cod_conc, val_base, fec_base, fec_liqu, obs_erva)
+    VALUES (:author, :written, :state, :company, :employee, :contract, :process, :liquidated,
+            :prototype, :concept, :base, :payment, :last, :observation))";
+
+std::string settlementBaseWhere(std::string_view contractColumn) {
+    return fmt::format(R"(
+        SELECT cod_empl FROM nm_basld
+         WHERE cod_empr = :company AND cod_empl = :employee AND {} = :contract
+           AND tip_base = :kind AND cod_conc = :concept AND fec_liqu = :day)",
+                       contractColumn);
+}
+const std::string settlementBase = settlementBaseWhere("nro_cont");
+const std::string settlementBaseOfPaddedContract = settlementBaseWhere("TRIM(nro_cont)");
+
+constexpr std::string_view QryInsBasLD = R"(
+    INSERT INTO nm_basld (act_usua, act_hora, act_esta, cod_empr, cod_empl, nro_cont, fec_liqu, cod_conc,
+                          val_base, val_conc, val_doce, tip_base)
+    VALUES (:author, :written, :state, :company, :employee, :contract, :day, :concept,
+            :base, :amount, :twelfth, :kind))";
+
+} // namespace
+
+void storeBaseRowOnce(DaysAndBases& engine, const Row& employee, const BaseRow& row) {
+    if (!engine.fBoBuscarBase(engine.keyOf(employee), row.Pcodprot, row.PDtFecbase, row.Pcodconc))
+        engine.insertabases(employee, row);
+}
+
+bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const {
+    if (gBoUsaFechaCausacion)
+        return !select(baseRowOfAccrual, key, gExCodConc, PSiCodBase, PSiCodConc, PDeFecProc, GDtFec_Cau2).isEmpty();
+    return !select(QryValiBases, key, gExCodConc, PSiCodBase, PSiCodConc, PDeFecProc).isEmpty();
+}
+
+void DaysAndBases::insertabases(const Row& employee, const BaseRow& row) {
+    const ContractKey key = keyOf(employee);
+    execute(QryNmbases, GStCodiUsua, now(), gStActEsta, key, gStIndProceso, gExCodConc, row.Pcodprot, row.Pcodconc,
+            row.Pvalbase, row.PDtFecbase, row.PDtFecLiqu, leftmost(gStObserva, observationLength));
+    commitOnOracle();
+
+    if (gBoInsertaBasld && !fBoBuscarBaseLD(key, gStTipProceso, row.PDtFecLiqu, row.Pcodconc))
+        InsertaBaseLD(employee, {.Pcodconc = row.Pcodconc,
+                                 .pExVBase = row.Pvalbase,
+                                 .pExValor = row.Pvalbase,
+                                 .pExDocea = row.Pvalbase,
+                                 .PDtFecbase = row.PDtFecLiqu,
+                                 .pChTipBase = gStTipProceso});
+}
+
+bool DaysAndBases::fBoBuscarBaseLD(const ContractKey& key, std::string_view PstTipBase, Date PDeFecProc,
+                                   int PSiCodConc) const {
+    // Oracle compares a fixed-length column with its padding.
+    const bool padded = equalsIgnoringCase(gStDrvZen, "ORA");
+    return !select(padded ? settlementBaseOfPaddedContract : settlementBase, key.company, key.employee,
+                   padded ? trim(key.contract) : std::string_view(key.contract), PstTipBase, PSiCodConc, PDeFecProc)
+                .isEmpty();
+}
+
+void DaysAndBases::InsertaBaseLD(const Row& employee, const SettlementBaseRow& row) {
+    execute(QryInsBasLD, GStCodiUsua, now(), gStActEsta, keyOf(employee), row.PDtFecbase, row.Pcodconc, row.pExVBase,
+            row.pExValor, row.pExDocea, row.pChTipBase);
+    commitOnOracle();
+}
+
+} // namespace nomina

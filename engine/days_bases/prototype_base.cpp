@@ -1,0 +1,178 @@
+#include "engine/days_bases/base_lines.hpp"
+#include "engine/days_bases/base_rows.hpp"
+#include "platform/core/errors.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace nomina {
+namespace {
+
+/// The concepts that were paid in a window, and those of the prototype whose kind does not depend on that.
+const std::string conceptsWithValues = overPaidRows(R"(
+    SELECT DISTINCT cod_conc FROM @paid
+     WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract
+       AND fec_acum BETWEEN :first AND :last)") +
+                                       R"(
+     UNION ALL
+    SELECT cod_conc FROM nm_proto
+     WHERE cod_empr = :company AND cod_prot = :prototype AND tip_prom IN ('A', 'U', 'H', 'T', 'R', 'M'))";
+
+constexpr std::array<std::string_view, 10> voluntaryContributionColumns{"cod_capv", "cod_cpv1", "cod_ccfo", "cod_ccf1",
+                                                                        "cod_ccf2", "cod_avp1", "cod_avp2", "cod_fcp1",
+                                                                        "cod_fcp2", "cod_fcp3"};
+
+void showPrototype(DaysAndBases& engine, Dataset& lines, int prototype, std::string_view condition) {
+    SQuery& query = engine.companion().QryPrototipos;
+    if (!query.isOpen() || query.parameter("PSiCodEmpr") != Variant(engine.gSmCodigoEmpresa) ||
+        query.parameter("PSiCodProt") != Variant(prototype))
+        query.open({engine.gSmCodigoEmpresa, prototype});
+    lines.filterBy(fmt::format("cod_prot = {}{}{}", prototype, condition.empty() ? "" : " and ", condition));
+    if (lines.isEmpty())
+        throw Error(fmt::format("Código de base = {} No encontrado\r"
+                                "Verifique Información General del Empleado\r"
+                                " en Conceptos, Prototipos, Tipos de Prototipos.\r"
+                                "Posiblemente No Existe Relación Conceptos/Prototipo!!!",
+                                prototype));
+}
+
+DateRange averagingWindow(const DaysAndBases& engine, const BaseRequest& request, const Row& prototype) {
+    // A definitive service bonus counts back from the liquidation, and still takes in what is paid after it.
+    const Date end = request.PDtFecCont;
+    const Date anchor = engine.gBoPrimaDefinitiva ? std::min(end, engine.GDtFec_liqu) : end;
+    DateRange window = windowOfBase(engine, request.QryEmpleados, WindowUnit{prototype.letter("uni_prom")},
+                                    prototype.integer("ran_prom"), anchor);
+    window.to = end;
+
+    if (engine.gBoUsaFechaIniMboni)
+        window.from = std::max(window.from, engine.GDtFec_Mbon);
+    if (engine.gBoUsaFechaIniPlipr) {
+        window.from = std::max(window.from, engine.GDtFec_Inic);
+        if (engine.GDtFec_Fibp > Date())
+            window.to = std::min(window.to, engine.GDtFec_Fibp);
+    }
+    if (engine.gBoUsaFechaCausacion)
+        window.from = std::max(window.from, engine.GDtFec_Cau1);
+    window.from = engine.VerificarLiqDefPrima(window.from);
+    return window;
+}
+
+/// The answer serves every base of one concept, but for withholding, which must see the rows written meanwhile.
+void findConceptsWithValues(const BaseValuation& base, int prototype) {
+    DaysAndBases& engine = base.engine;
+    const Row& parameters = base.request.QryParametros;
+    const bool isWithholding =
+        engine.gExCodConc == parameters.integer("cod_rete") || engine.gExCodConc == parameters.integer("cod_rtpl");
+    BaseSearch search{engine.keyOf(base.request.QryEmpleados), base.window, prototype, engine.gSmCodConc};
+    if (engine.QryProtBase.isOpen() && search == engine.lastBaseSearch && !isWithholding)
+        return;
+    engine.QryProtBase = engine.select(conceptsWithValues, search.contract, search.window, prototype);
+    engine.lastBaseSearch = std::move(search);
+}
+
+/// When nothing at all has values, no line is passed over.
+bool mayHaveValue(const DaysAndBases& engine, int conceptCode) {
+    if (engine.QryProtBase.isEmpty() || findConcept(engine.QryProtBase, conceptCode))
+        return true;
+    return engine.LstConceptos != nullptr &&
+           std::ranges::find(*engine.LstConceptos, conceptCode, &TDatosLiq::lSiCodConc) != engine.LstConceptos->end();
+}
+
+bool awaitsChange(const BaseValuation& base, const Row& row) {
+    return row.is("inc_vari", "V") && !base.engine.gBoVariaConcepto &&
+           !fixedValueOf(base.request.QryParametros, row.integer("cod_conc"));
+}
+
+/// Reads a row over the line valued before it, whose percentage, sign and variation window stand in for nulls.
+void readOver(BaseLine& line, const Row& row) {
+    if (row.letter("tip_prom") == '\0')
+        throw Error("Error en definicion de base: Falta definir tipo promedio");
+    line.conceptCode = row.integer("cod_conc");
+    line.kind = AverageKind{row.letter("tip_prom")};
+    line.takesLastValue = row.isYes("inc_vari");
+    if (!row.isNull("uni_vari"))
+        line.variationUnit = WindowUnit{row.letter("uni_vari")};
+    if (!row.isNull("ran_vari"))
+        line.variationLength = row.integer("ran_vari");
+    if (!row.isNull("por_prom"))
+        line.percentage = row.number("por_prom");
+    if (!row.isNull("tip_conc"))
+        line.isEarning = isEarning(row);
+}
+
+/// A percentage below 1 writes a divisor in hundredths: 0.12 takes a twelfth.
+Extended weighted(Extended value, Extended percentage) {
+    return percentage > 0 && percentage < 1 ? value / (percentage * 100) : percentOf(value, percentage);
+}
+
+/// A negative percentage is a divisor.
+Extended scaled(Extended total, Extended percentage) {
+    return percentage < 0 ? total / -percentage : percentOf(total, percentage);
+}
+
+bool isVoluntaryContribution(DaysAndBases& engine, int conceptCode) {
+    const Row& further = engine.furtherParameters();
+    return isConfiguredAs(engine.companyParameters(), "cod_volu", conceptCode) ||
+           std::ranges::any_of(voluntaryContributionColumns,
+                               [&](std::string_view column) { return isConfiguredAs(further, column, conceptCode); });
+}
+
+void feedWithholding(DaysAndBases& engine, const BaseLine& line, Extended value) {
+    if (line.isEarning)
+        engine.ValoresRetencion.VAL_INGR += static_cast<double>(value);
+    else if (isVoluntaryContribution(engine, line.conceptCode))
+        engine.ValoresRetencion.APO_VOLU += static_cast<double>(value);
+}
+
+void storeShare(const BaseValuation& base, int conceptCode, Extended value) {
+    DaysAndBases& engine = base.engine;
+    if (engine.gBoUsaFechaCausacion)
+        engine.GDtFec_Cau2 = base.window.to;
+    storeBaseRowOnce(engine, base.request.QryEmpleados,
+                     {base.prototype.integer("cod_prot"), conceptCode, value, engine.GDtfec_pago, base.window.to});
+}
+
+/// Earnings less deductions, each weighted.
+Extended totalOfLines(const BaseValuation& base) {
+    DaysAndBases& engine = base.engine;
+    BaseLineValuer valuer(base);
+    BaseLine line;
+    Extended total = 0;
+    for (const Row& row : base.request.QryPrototipos) {
+        if (!mayHaveValue(engine, row.integer("cod_conc")) || awaitsChange(base, row))
+            continue;
+        readOver(line, row);
+        const Extended value = weighted(valuer.valueOf(line), line.percentage);
+        total += line.isEarning ? value : -value;
+        if (engine.gBoRetPrim)
+            feedWithholding(engine, line, value);
+        if (engine.gBoInserta && value > 0)
+            storeShare(base, line.conceptCode, value);
+    }
+    return total;
+}
+
+} // namespace
+
+Extended DaysAndBases::pNmCalBase(const BaseRequest& request, int PSiCodProt, std::string_view PStFilProt) {
+    showPrototype(*this, request.QryPrototipos, PSiCodProt, PStFilProt);
+    const Row prototype = request.QryPrototipos.rowAt(0);
+    const BaseValuation base{*this, request, prototype, averagingWindow(*this, request, prototype)};
+    findConceptsWithValues(base, PSiCodProt);
+
+    const Extended value = scaled(totalOfLines(base), prototype.number("por_base"));
+    PAdicBases(keyOf(request.QryEmpleados), PSiCodProt, value);
+    return value;
+}
+
+Date DaysAndBases::VerificarLiqDefPrima(Date pDtFecInic) const {
+    const bool startIsGiven = gStIndProceso == "P" && gBoPrimaDefinitiva && gBoExisteIniDef;
+    return startIsGiven ? std::max(pDtFecInic, gDtFechaIniPrimaDef) : pDtFecInic;
+}
+
+void DaysAndBases::PAdicBases(const ContractKey& key, int PSiCodBase, Extended PDeValBase) {
+    LstBases.push_back({key.company, key.employee, key.contract, PSiCodBase, PDeValBase});
+}
+
+} // namespace nomina
