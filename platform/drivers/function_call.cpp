@@ -5,15 +5,17 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
-#include <ranges>
-
 namespace nomina {
 
 namespace {
 
 constexpr std::size_t longestInformixName = 18;
+
+std::string withoutMarks(std::string_view name) {
+    std::string bare(name);
+    std::erase_if(bare, [](char character) { return character == '@' || character == '_'; });
+    return bare;
+}
 
 std::size_t inputPosition(const FunctionSignature& function, std::string_view name) {
     for (std::size_t position = 0; position < function.inputs.size(); ++position)
@@ -81,11 +83,7 @@ void requireInputCount(const FunctionSignature& function, std::size_t count) {
 }
 
 bool isSameParameter(std::string_view left, std::string_view right) {
-    const auto counts = [](char character) { return character != '@' && character != '_'; };
-    const auto isSameLetter = [](unsigned char one, unsigned char other) {
-        return std::toupper(one) == std::toupper(other);
-    };
-    return std::ranges::equal(left | std::views::filter(counts), right | std::views::filter(counts), isSameLetter);
+    return equalsIgnoringCase(withoutMarks(left), withoutMarks(right));
 }
 
 std::vector<Variant> inputsInOrder(const FunctionSignature& function, std::span<const ProcedureParameter> parameters) {

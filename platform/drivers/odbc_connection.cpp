@@ -8,8 +8,8 @@ namespace nomina {
 
 namespace {
 
-/// Whatever the data source says: a failure undoes only its statement, truth is 1 or 0, and line ends are left alone.
-constexpr std::string_view postgresqlDriverSettings = ";Protocol=7.4-2;BoolsAsChar=0;LFConversion=0";
+/// Whatever the data source says: the driver rolls nothing back, truth is 1 or 0, and line ends are left alone.
+constexpr std::string_view postgresqlDriverSettings = ";Protocol=7.4-0;BoolsAsChar=0;LFConversion=0";
 
 /// ODBC passes a numeric attribute in place of a pointer.
 SQLPOINTER attribute(SQLULEN value) {
@@ -19,7 +19,7 @@ SQLPOINTER attribute(SQLULEN value) {
 std::string diagnostic(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT field) {
     std::string text(2 * SQL_MAX_MESSAGE_LENGTH, '\0');
     SQLGetDiagField(type, handle, 1, field, text.data(), static_cast<SQLSMALLINT>(text.size()), nullptr);
-    return text.c_str();
+    return writtenText(text);
 }
 
 SQLHANDLE speakingVersion3(const OdbcHandle& environment) {
@@ -68,7 +68,7 @@ void OdbcConnection::connect(std::string connectionString) {
                                        SQL_DRIVER_NOPROMPT));
     std::string name(SQL_MAX_OPTION_STRING_LENGTH, '\0');
     connection_.check(SQLGetInfo(get(), SQL_DBMS_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), nullptr));
-    serverName_ = name.c_str();
+    serverName_ = writtenText(name);
 }
 
 void OdbcConnection::execute(std::string sql) {
@@ -83,6 +83,28 @@ bool OdbcConnection::checkRun(const OdbcHandle& statement, SQLRETURN status) {
     if (status == SQL_ERROR && isInTransaction_ && !isPostgresql() && statement.state().starts_with("40"))
         end(SQL_ROLLBACK);
     return statement.check(status);
+}
+
+// The driver can set such savepoints itself, but loses track of its own when ours are released around them.
+void OdbcConnection::runGuarded(const std::function<void()>& run) {
+    if (!isInTransaction_ || !isPostgresql())
+        return run();
+    const auto executeOrGiveUp = [this](const char* sql) {
+        try {
+            execute(sql);
+        } catch (const DatabaseError&) {
+            end(SQL_ROLLBACK);
+            throw;
+        }
+    };
+    executeOrGiveUp(setGuard);
+    try {
+        run();
+    } catch (const Error&) {
+        executeOrGiveUp(returnToGuard);
+        throw;
+    }
+    executeOrGiveUp(releaseGuard);
 }
 
 void OdbcConnection::begin() {

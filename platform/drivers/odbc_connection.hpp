@@ -3,8 +3,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <functional>
 #include <string>
-#include <string_view>
 
 namespace nomina {
 
@@ -41,6 +41,9 @@ public:
     /// As OdbcHandle::check, for a call that ran a statement and so may have cost the transaction.
     bool checkRun(const OdbcHandle& statement, SQLRETURN status);
 
+    /// Runs statements so that their failure undoes only them, which PostgreSQL alone does not do by itself.
+    void runGuarded(const std::function<void()>& run);
+
     void begin();
     /// With SQL_COMMIT or SQL_ROLLBACK.
     void end(SQLSMALLINT completion);
@@ -58,6 +61,11 @@ private:
 /// ODBC takes text through pointers that are neither const nor signed.
 inline SQLCHAR* odbcText(std::string& text) {
     return reinterpret_cast<SQLCHAR*>(text.data());
+}
+
+/// The text that ODBC left in a buffer, up to its null character.
+inline std::string writtenText(const std::string& buffer) {
+    return buffer.substr(0, buffer.find('\0'));
 }
 
 } // namespace nomina

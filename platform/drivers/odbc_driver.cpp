@@ -72,7 +72,9 @@ public:
                                           : prepareOdbcProcedure(connection_, name);
     }
 
-    void executeScript(std::string_view script) override { connection_.execute(std::string(script)); }
+    void executeScript(std::string_view script) override {
+        connection_.runGuarded([&] { connection_.execute(std::string(script)); });
+    }
 
     void begin(int level) override { level == 0 ? connection_.begin() : execute(family_.savepoints.set, level); }
 

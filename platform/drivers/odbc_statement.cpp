@@ -68,22 +68,23 @@ public:
         rows.columns = columns_;
         rows.values.clear();
         while (!fields_.empty() && statement.check(SQLFetch(statement.get())))
-            for (SQLUSMALLINT column = 0; column < fields_.size(); ++column)
-                rows.values.push_back(readField(statement, column + 1, fields_[column], (*columns_)[column].name));
+            for (std::size_t column = 0; column < fields_.size(); ++column)
+                rows.values.push_back(
+                    readField(statement, SQLUSMALLINT(column + 1), fields_[column], (*columns_)[column].name));
     }
 
 private:
     void describe(const OdbcHandle& statement, std::size_t count) {
         std::vector<Column> columns;
         std::vector<FieldType> fields;
-        for (SQLUSMALLINT place = 1; place <= count; ++place) {
+        for (std::size_t place = 1; place <= count; ++place) {
             std::string name(SQL_MAX_OPTION_STRING_LENGTH, '\0');
             SQLSMALLINT sqlType = 0;
-            statement.check(SQLDescribeCol(statement.get(), place, odbcText(name),
+            statement.check(SQLDescribeCol(statement.get(), SQLUSMALLINT(place), odbcText(name),
                                            static_cast<SQLSMALLINT>(name.size()), nullptr, &sqlType, nullptr, nullptr,
                                            nullptr));
             fields.push_back(odbcFieldType(sqlType));
-            columns.push_back({name.c_str(), fields.back().type});
+            columns.push_back({writtenText(name), fields.back().type});
         }
         fields_ = std::move(fields);
         columns_ = std::make_shared<Columns>(std::move(columns));
@@ -106,6 +107,13 @@ public:
     }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
+        std::int64_t changed = 0;
+        connection_.runGuarded([&] { changed = execute(values, rows); });
+        return changed;
+    }
+
+private:
+    std::int64_t execute(std::span<const Variant> values, ResultSet& rows) {
         const OnExit close([this] { SQLFreeStmt(handle_.get(), SQL_CLOSE); });
         for (std::size_t at = 0; at < parameters_.size(); ++at)
             parameters_[at].bindInput(connection_, handle_, at + 1, values[valueOfPlace_[at]]);
@@ -124,7 +132,6 @@ public:
         return 0;
     }
 
-private:
     OdbcConnection& connection_;
     OdbcHandle handle_;
     std::vector<std::size_t> valueOfPlace_; ///< A name that occurs twice has two places.
@@ -173,7 +180,8 @@ Variant OdbcParameter::output(SQLSMALLINT sqlType, std::string_view name) const 
     if (length_ == SQL_NULL_DATA)
         return {};
     const FieldType field = odbcFieldType(sqlType);
-    return field.type == ValueType::number ? finiteNumber(number_, name) : fieldFromText(text_.c_str(), field, name);
+    return field.type == ValueType::number ? finiteNumber(number_, name)
+                                           : fieldFromText(writtenText(text_), field, name);
 }
 
 FieldType odbcFieldType(SQLSMALLINT sqlType) {

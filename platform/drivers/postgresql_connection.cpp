@@ -11,10 +11,6 @@ namespace nomina {
 
 namespace {
 
-constexpr const char* setGuard = "SAVEPOINT guard";
-constexpr const char* releaseGuard = "RELEASE guard";
-constexpr const char* returnToGuard = "ROLLBACK TO guard; RELEASE guard";
-
 bool succeeded(const PGresult* result) {
     const ExecStatusType status = PQresultStatus(result);
     return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY;

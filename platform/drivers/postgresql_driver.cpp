@@ -52,6 +52,7 @@ Variant readField(const PGresult* result, int row, int column) {
 
 std::shared_ptr<const Columns> columnsOf(const PGresult* result) {
     std::vector<Column> columns;
+    columns.reserve(static_cast<std::size_t>(PQnfields(result)));
     for (int column = 0; column < PQnfields(result); ++column)
         columns.push_back({PQfname(result, column), fieldTypeOf(PQftype(result, column)).type});
     return std::make_shared<Columns>(std::move(columns));

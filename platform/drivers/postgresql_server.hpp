@@ -9,6 +9,11 @@ namespace nomina {
 inline constexpr const char* postgresqlSessionSettings =
     "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO'; SET extra_float_digits = 3";
 
+// A failure spoils the whole transaction, unless its statement stands behind a savepoint.
+inline constexpr const char* setGuard = "SAVEPOINT guard";
+inline constexpr const char* releaseGuard = "RELEASE guard";
+inline constexpr const char* returnToGuard = "ROLLBACK TO guard; RELEASE guard";
+
 using StatementMaker = std::function<std::unique_ptr<Statement>(const SqlText&)>;
 
 /// A statement whose parameters take the types of their values, as on the other products.

@@ -102,7 +102,10 @@ public:
         sqlite3_stmt* const statement = handle_.get();
         const OnExit reset([statement] { sqlite3_reset(statement); });
         // A procedure need not use every input, so there may be more values than places.
-        for (int place = sqlite3_bind_parameter_count(statement); place > 0; --place)
+        const int places = sqlite3_bind_parameter_count(statement);
+        if (places > std::ssize(values))
+            throwServerError("los parámetros de una sentencia se escriben :nombre");
+        for (int place = 1; place <= places; ++place)
             bind(place, values[static_cast<std::size_t>(place - 1)]);
         readRows(rows);
         return sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(connection_);

@@ -114,7 +114,7 @@ TEST_P(Statements, AMissingTableOrColumnIsAnErrorOfItsOwn) {
                             "INSERT INTO paid (absent) VALUES (1)", "UPDATE paid SET absent = 1"})
         EXPECT_THAT([&] { database.execute(sql); }, failsNaming<MissingObjectError>("absent")) << sql;
     for (const char* sql :
-         {"SELEC 1", "SELECT 'open", "SELECT MAX(1", " -- ", "INSERT INTO paid (employee) VALUES (1)"}) {
+         {"SELEC 1", "SELECT ?", "SELECT 'open", "SELECT MAX(1", " -- ", "INSERT INTO paid (employee) VALUES (1)"}) {
         EXPECT_THROW(database.execute(sql), DatabaseError) << sql;
         EXPECT_THAT([&] { database.execute(sql); }, testing::Not(testing::Throws<MissingObjectError>())) << sql;
     }

@@ -2,6 +2,7 @@
 #include "tests/support/every_backend.hpp"
 
 #include <future>
+#include <random>
 
 namespace nomina {
 namespace {
@@ -115,6 +116,44 @@ TEST_P(Transactions, NothingIsStoredOnceTheServerHasDroppedTheTransaction) {
     if (database.product() == Product::postgresql) {
         EXPECT_THROW(pay(3), DatabaseError);
     }
+}
+
+// Drivers that set savepoints of their own can trip over ours in orders that nobody would think of writing down.
+TEST_P(Transactions, AnyOrderOfScopesWritesAndFailuresKeepsExactlyWhatWasCommitted) {
+    struct Scope {
+        std::unique_ptr<Transaction> transaction;
+        std::size_t rowsBefore;
+    };
+    std::vector<Scope> scopes;
+    Values expected;
+    const auto leaveScope = [&](bool commits) {
+        commits ? scopes.back().transaction->commit() : expected.resize(scopes.back().rowsBefore);
+        scopes.pop_back();
+    };
+    std::minstd_rand random;
+    for (int step = 0; step < 600; ++step) {
+        const auto choice = random() % 12;
+        if (choice < 3) {
+            scopes.push_back({std::make_unique<Transaction>(database), expected.size()});
+        } else if (choice < 7 && !scopes.empty()) {
+            leaveScope(choice < 5);
+        } else if (choice < 9) {
+            pay(step);
+            expected.emplace_back(step);
+        } else if (choice < 11) {
+            EXPECT_THROW(select(choice == 9 ? "SELECT absent" : "INSERT INTO paid (employee) VALUES (-1), (-1)"),
+                         DatabaseError);
+        } else if (step % 4 == 0) {
+            database.execute("COMMIT");
+            for (Scope& scope : scopes)
+                scope.rowsBefore = expected.size();
+        } else {
+            EXPECT_EQ(select("SELECT employee FROM paid ORDER BY 1"), expected) << step;
+        }
+    }
+    while (!scopes.empty())
+        leaveScope(true);
+    EXPECT_EQ(stored(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Transactions, everyBackend, backendName);
