@@ -60,3 +60,9 @@ const std::string& TestDatabase::name() const {
 }
 
 } // namespace nomina
+
+/// PostgreSQL's ODBC driver loses a few bytes of its own on some failed statements. A handle that we forgot would still
+/// show, since the driver manager allocates those.
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() {
+    return "leak:psqlodbc";
+}
