@@ -1,10 +1,11 @@
-# nomina_layer(<target> [USES <libraries>...])
+# nomina_layer(<target> [USES <libraries>...] [EXCEPT <source>])
 #
 # Makes a static library of the sources in the current folder. Headers are included by their path from the project's
 # root, but the root itself is on nobody's include path: a layer publishes only its own folder, through a link in the
-# build tree, so that including a layer that is not among USES fails to compile.
+# build tree, so that including a layer that is not among USES fails to compile. EXCEPT leaves out the source
+# of a program or a shared library that is built beside the layer.
 function(nomina_layer target)
-    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "USES")
+    cmake_parse_arguments(PARSE_ARGV 1 layer "" "EXCEPT" "USES")
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set(include_root ${PROJECT_BINARY_DIR}/include/${target})
     cmake_path(GET folder PARENT_PATH parent)
@@ -12,6 +13,7 @@ function(nomina_layer target)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
 
     file(GLOB sources CONFIGURE_DEPENDS *.cpp *.hpp)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${layer_EXCEPT})
     add_library(${target} STATIC ${sources})
     set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
     target_include_directories(${target} PUBLIC ${include_root})

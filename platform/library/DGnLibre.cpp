@@ -1,5 +1,7 @@
 #include "platform/library/DGnLibre.hpp"
 
+#include "platform/data/client_dataset.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -33,6 +35,10 @@ void TDtmGnLibre::GrabarLog(const Variant& employee, std::string_view message) c
         // A broken receiver must neither stop the payroll nor lose the line.
         writeToStandardError(employee, message);
     }
+}
+
+void TDtmGnLibre::ReConsultar(SClientDataSet& dataset, std::initializer_list<Variant> values) {
+    dataset.open(values);
 }
 
 std::string TDtmGnLibre::FormatFloatDef(std::string_view mask, const Variant& value, Extended fallback) {

@@ -10,6 +10,8 @@
 
 namespace nomina {
 
+class SClientDataSet;
+
 struct LogLine {
     Variant employee;
     std::string message;
@@ -28,6 +30,7 @@ public:
     static void ReConsultar(ParameterizedDataset& dataset, std::initializer_list<Variant> values) {
         dataset.open(values);
     }
+    static void ReConsultar(SClientDataSet& dataset, std::initializer_list<Variant> values);
 
     /// `value`, or `fallback` when it is null, formatted by a mask such as "0" or "0.00".
     static std::string FormatFloatDef(std::string_view mask, const Variant& value, Extended fallback);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace nomina {
 
+class RemoteServer;
 class TDtmGnLibre;
 
 /// What the host and the modules it loads know of who is working, and on what.
@@ -15,6 +17,8 @@ struct Session {
     std::string gStCodiEmpr;    ///< The company the user signed in to.
     std::string gStTipoUsuario; ///< The kind of user.
     int currentCompany = 0;     ///< The company the screens are showing.
+    /// The application servers that are running, by class identity and class name.
+    std::map<std::pair<std::string, std::string>, RemoteServer*> servers;
 
     // Handed to a module as it loads.
     std::string gStParSrv;              ///< Server.
@@ -39,7 +43,7 @@ struct Session {
     TDtmGnLibre* DtmGnLibre = nullptr; ///< The general library, owned by the module.
 };
 
-/// The one session of the process.
-Session& session();
+/// The one session of the process. It lives in a shared library of its own, so that host and modules see the same.
+[[gnu::visibility("default")]] Session& session();
 
 } // namespace nomina
