@@ -12,7 +12,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <fmt/format.h>
 
@@ -60,7 +59,6 @@ TCaptura::TCaptura() {
     CdsTmp.AfterOpen = [this] { CdsTmpAfterOpen(); };
     Datos1.OnDataChange = [this](std::string_view) { BitBtnAceptar.setEnabled(!CdsTmp.isEmpty()); };
 
-    DBGrid1.horizontalHeader()->setStretchLastSection(true);
     connect(&DBGrid1, &QTableView::doubleClicked, &BitBtnAceptar, &QPushButton::click);
     connect(&BitBtnAceptar, &QPushButton::clicked, this, [this] {
         // A value that the target refuses leaves the list open for another choice.

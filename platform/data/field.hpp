@@ -34,9 +34,9 @@ struct TField {
     Variant parse(std::string_view text) const;
 };
 
-inline constexpr std::string_view shortTimeFormat = "hh:nn";
+inline constexpr std::string_view shortTimeFormat = "HH:mm";
 
-/// The time of day as "hh:nn:ss", from 00:00:00 to 23:59:59.
+/// The time of day in full, from 00:00:00 to 23:59:59.
 std::string timeText(Date moment);
 
 } // namespace nomina

@@ -40,6 +40,7 @@ void TZsFecha::pickDate() {
     dialog.setWindowTitle(toQt(dataset.fieldByName(LeerCampo()).displayLabel()));
     auto* calendar = new QCalendarWidget;
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setMinimumSize(400, 220);
     calendar->setSelectedDate({start.year(), start.month(), start.day()});
     connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
     auto* layout = new QVBoxLayout(&dialog);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace nomina {
 namespace {
@@ -36,6 +37,14 @@ int twoLineWidth(const QFontMetrics& metrics, const QString& title) {
                                          metrics.horizontalAdvance(title.mid(blank + 1))));
     }
     return width;
+}
+
+/// Room for what a field usually holds, before any of it is known.
+int usualWidth(const QFontMetrics& metrics, const TField& field) {
+    if (field.type == FieldType::date)
+        return metrics.horizontalAdvance("00/00/0000") + cellPadding + buttonWidth;
+    const int characters = std::min(static_cast<int>(field.width), field.calculated ? 18 : 13);
+    return characters * metrics.horizontalAdvance('0');
 }
 
 } // namespace
@@ -92,7 +101,7 @@ public:
     void setEditorData(QWidget*, const QModelIndex&) const override {}
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {
-        guardedInPassing(&grid_, [this] { grid_.writeEditor(); });
+        grid_.wasRefused_ = !guardedInPassing(&grid_, [this] { grid_.writeEditor(); });
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -124,12 +133,16 @@ private:
     QWidget* pickEditor(QWidget* parent, const QModelIndex& index, const QStringList& choices) const {
         auto* editor = new QComboBox(parent);
         editor->addItems(choices);
-        const QString stored = index.data().toString();
-        editor->setCurrentIndex(stored.isEmpty() ? -1 : editor->findText(stored, Qt::MatchStartsWith));
+        editor->setCurrentIndex(editor->findText(index.data().toString(), Qt::MatchStartsWith));
         connect(editor, &QComboBox::textActivated, this, [this](const QString& text) {
             noteTyped(text);
             guardedInPassing(&grid_, [this] { grid_.writeEditor(); });
             grid_.dropEditor();
+        });
+        // A typed initial makes the choice at once, and then there is nothing left to drop down.
+        QTimer::singleShot(0, editor, [editor] {
+            if (editor->isVisible())
+                editor->showPopup();
         });
         return editor;
     }
@@ -144,7 +157,7 @@ TZentavDBgrid::TZentavDBgrid(const TDataSource& source, Mode mode, std::vector<G
     setItemDelegate(new Delegate(*this));
     setSelectionMode(NoSelection);
     setEditTriggers(mode == Mode::editable ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
-    setTabKeyNavigation(false);
+    setTabKeyNavigation(mode == Mode::editable);
     setHorizontalScrollMode(ScrollPerPixel);
     setCornerButtonEnabled(false);
     setWordWrap(false);
@@ -161,11 +174,7 @@ TZentavDBgrid::TZentavDBgrid(const TDataSource& source, Mode mode, std::vector<G
         writeEditor();
     };
     source_.OnDataChange = [this](std::string_view) { followDataset(); };
-    source_.OnStateChange = [this] {
-        if (!source_.dataset().isEditing())
-            dropEditor();
-        setEnabled(source_.dataset().controlsEnabled());
-    };
+    source_.OnStateChange = [this] { followState(); };
     followDataset();
     fitColumns();
 }
@@ -182,16 +191,44 @@ std::string TZentavDBgrid::selectedField() const {
 }
 
 void TZentavDBgrid::fitColumns() {
-    const int dateWidth = fontMetrics().horizontalAdvance("00/00/0000") + cellPadding + buttonWidth;
-    const int nameWidth = fontMetrics().averageCharWidth() * 22;
     horizontalHeader()->headerDataChanged(Qt::Horizontal, 0, model_.columnCount() - 1);
+    elastic_ = {};
     for (int column = 0; column < model_.columnCount(); ++column) {
         const TField& field = model_.fieldAt(column);
-        const int usual = field.type == FieldType::date ? dateWidth : field.calculated ? nameWidth : 0;
         const int title = static_cast<Titles*>(horizontalHeader())->sectionSizeFromContents(column).width();
-        setColumnWidth(column, std::max({usual, title, sizeHintForColumn(column)}));
+        const int width = std::max({usualWidth(fontMetrics(), field), title, sizeHintForColumn(column)});
+        setColumnWidth(column, width);
+        if (field.type == FieldType::text && (!elastic_ || width > elastic_->leastWidth))
+            elastic_ = {column, width};
     }
     updateGeometries();
+}
+
+void TZentavDBgrid::updateGeometries() {
+    if (elastic_) {
+        const int spare = viewport()->width() - horizontalHeader()->length();
+        setColumnWidth(elastic_->column, std::max(elastic_->leastWidth, columnWidth(elastic_->column) + spare));
+    }
+    QTableView::updateGeometries();
+}
+
+// Tab walks along the row and then leaves the grid, so that it neither posts the row nor traps the keyboard.
+QModelIndex TZentavDBgrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveNext || action == MovePrevious)
+        action = action == MoveNext ? MoveRight : MoveLeft;
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void TZentavDBgrid::followState() {
+    const SClientDataSet& rows = source_.dataset();
+    if (!rows.isEditing())
+        dropEditor();
+    setEnabled(rows.controlsEnabled());
+    if (mode_ == Mode::editable && rows.state() == DatasetState::inserting) {
+        followDataset();
+        setCurrentIndex(currentIndex().siblingAtColumn(0));
+        setFocus();
+    }
 }
 
 void TZentavDBgrid::followDataset() {
@@ -224,7 +261,7 @@ void TZentavDBgrid::writeEditor() {
 void TZentavDBgrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     typed_.reset();
     editor_ = nullptr;
-    QTableView::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, std::exchange(wasRefused_, false) ? QAbstractItemDelegate::NoHint : hint);
 }
 
 void TZentavDBgrid::dropEditor() {
@@ -241,8 +278,6 @@ void TZentavDBgrid::workCellButton() {
         OnEditButtonClick();
     } else if (!column.pickList.isEmpty()) {
         edit(currentIndex());
-        if (auto* choices = qobject_cast<QComboBox*>(editor_))
-            choices->showPopup();
     }
 }
 

@@ -23,10 +23,12 @@ public:
     const std::vector<GridColumn>& columns() const { return model_.columns(); }
     /// The field of the current column; empty when there is none.
     std::string selectedField() const;
-    /// Makes every column wide enough for its title and its values.
+    /// Makes every column wide enough for its title and its values. The widest text takes any room left over.
     void fitColumns();
 
 protected:
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,7 +42,12 @@ private:
         std::string field;
         std::string text;
     };
+    struct ElasticColumn {
+        int column;
+        int leastWidth;
+    };
 
+    void followState();
     void followDataset();
     void writeEditor();
     void dropEditor();
@@ -52,6 +59,8 @@ private:
     GridModel model_;
     QPointer<QWidget> editor_;
     std::optional<Typed> typed_;
+    std::optional<ElasticColumn> elastic_;
+    bool wasRefused_ = false; ///< Keeps the cursor on the cell whose editor is closing.
     bool isFollowing_ = false;
 };
 

@@ -94,7 +94,7 @@ void TfrmFormaMaestro::FormCreate(QWidget* editor) {
                           DBGFrm.verticalHeader()->defaultSectionSize() +
                           DBGFrm.horizontalScrollBar()->sizeHint().height() + 4 * DBGFrm.frameWidth());
     addCommands();
-    resize(1120, 720);
+    resize(1200, 620);
 }
 
 QLayout* TfrmFormaMaestro::toolbar() {

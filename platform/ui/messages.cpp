@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt_text.hpp"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
@@ -13,6 +14,11 @@
 namespace nomina {
 namespace {
 
+void removeStockIcons(const QList<QAbstractButton*>& buttons) {
+    for (QAbstractButton* button : buttons)
+        button->setIcon({});
+}
+
 int showBox(QWidget* parent, QMessageBox::Icon icon, const char* title, std::string_view text,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton usual = QMessageBox::Ok) {
@@ -20,6 +26,7 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const char* title, std::str
     // Messages quote what people typed, which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(usual);
+    removeStockIcons(box.buttons());
     return box.exec();
 }
 
@@ -81,6 +88,7 @@ bool guardedInPassing(QWidget* widget, const std::function<void()>& action) {
 
 QDialogButtonBox* acceptOrCancelButtons(QDialog* dialog, std::function<void()> accept) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    removeStockIcons(buttons->buttons());
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, accept = std::move(accept)] {
         if (!accept || guarded(dialog, accept))
             dialog->accept();

@@ -109,6 +109,7 @@ void ReportPreview::askAndPrint() {
 void ReportPreview::askAndExport() {
     QFileDialog dialog(this, "Guardar como PDF", {}, "Documentos PDF (*.pdf)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setViewMode(QFileDialog::List);
     dialog.setDefaultSuffix("pdf");
     dialog.selectFile(toQt(layout_.title) + ".pdf");
     if (dialog.exec() == Accepted)
