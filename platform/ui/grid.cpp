@@ -151,7 +151,7 @@ private:
 };
 
 TZentavDBgrid::TZentavDBgrid(const TDataSource& source, Mode mode, std::vector<GridColumn> columns)
-    : source_(source.dataset()), mode_(mode), model_(source.dataset(), std::move(columns)) {
+    : source_(source.dataset()), mode_(mode), model_(*new GridModel(source.dataset(), std::move(columns), this)) {
     setHorizontalHeader(new Titles);
     setModel(&model_);
     setItemDelegate(new Delegate(*this));
@@ -179,11 +179,9 @@ TZentavDBgrid::TZentavDBgrid(const TDataSource& source, Mode mode, std::vector<G
     fitColumns();
 }
 
-// The model is a member, and so goes before the view that shows it.
+// An editor that lost the focus while the view is being taken apart would try to write to it.
 TZentavDBgrid::~TZentavDBgrid() {
     dropEditor();
-    isFollowing_ = true;
-    setModel(nullptr);
 }
 
 std::string TZentavDBgrid::selectedField() const {

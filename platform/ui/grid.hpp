@@ -56,7 +56,7 @@ private:
 
     TDataSource source_;
     Mode mode_;
-    GridModel model_;
+    GridModel& model_; ///< A child, so that it lasts as long as the view.
     QPointer<QWidget> editor_;
     std::optional<Typed> typed_;
     std::optional<ElasticColumn> elastic_;

@@ -6,8 +6,9 @@
 
 namespace nomina {
 
-GridModel::GridModel(const SClientDataSet& dataset, std::vector<GridColumn> columns)
-    : dataset_(dataset), columns_(std::move(columns)), showsEveryField_(columns_.empty()) {}
+GridModel::GridModel(const SClientDataSet& dataset, std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns)), showsEveryField_(columns_.empty()) {
+}
 
 const TField& GridModel::fieldAt(int column) const {
     return dataset_.fieldByName(columns_[column].field);

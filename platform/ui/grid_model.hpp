@@ -16,7 +16,7 @@ struct GridColumn {
 class GridModel : public QAbstractTableModel {
 public:
     /// Without columns it shows every field that the dataset has at the time.
-    GridModel(const SClientDataSet& dataset, std::vector<GridColumn> columns);
+    GridModel(const SClientDataSet& dataset, std::vector<GridColumn> columns, QObject* parent);
 
     const std::vector<GridColumn>& columns() const { return columns_; }
     const TField& fieldAt(int column) const;
