@@ -27,6 +27,11 @@ std::string serverName(Backend backend, std::string_view schema) {
 
 } // namespace
 
+Backend engineBackend() {
+    const char* name = std::getenv("NOMINA_TEST_BACKEND");
+    return name != nullptr && std::string_view(name) == "postgresql" ? Backend::postgresql : Backend::sqlite;
+}
+
 TestDatabase::TestDatabase(Backend backend, const std::string& engineName) : backend_(backend), place_(uniqueName()) {
     if (backend_ == Backend::sqlite) {
         place_ = std::filesystem::temp_directory_path() / place_;

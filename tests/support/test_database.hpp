@@ -9,6 +9,9 @@ namespace nomina {
 
 enum class Backend { sqlite, postgresql, odbc };
 
+/// SQLite, or PostgreSQL when NOMINA_TEST_BACKEND says "postgresql": the suites of engine and screens run on both.
+Backend engineBackend();
+
 /// An empty database for one test, gone when the test ends. The server is the one that PGHOST and its kin name.
 class TestDatabase {
 public:
