@@ -7,7 +7,6 @@
 #include "platform/core/text.hpp"
 #include "platform/library/session.hpp"
 #include "platform/ui/messages.hpp"
-#include "platform/ui/navigator.hpp"
 #include "platform/ui/qt_text.hpp"
 
 #include <QBoxLayout>
@@ -114,7 +113,7 @@ QLayout* TCaptura::bottomPanel() {
     auto* panel = new QHBoxLayout;
     panel->addWidget(productPicture());
     panel->addLayout(credits, 1);
-    panel->addWidget(new TZNavegador(Datos1, TZNavegador::Buttons::moves));
+    panel->addWidget(&ZNavegador1);
     panel->addSpacing(8);
     for (QPushButton* button : {&BitBtnAceptar, cancel, help})
         panel->addWidget(button);

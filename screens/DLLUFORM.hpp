@@ -3,6 +3,7 @@
 #include "platform/server/connection.hpp"
 #include "platform/ui/field_buttons.hpp"
 #include "platform/ui/grid.hpp"
+#include "platform/ui/navigator.hpp"
 #include "platform/ui/query_by_example.hpp"
 
 #include <QDialog>
@@ -49,11 +50,13 @@ private:
     SClientDataSet CdsTmp{{.providerName = scratchProvider}}; ///< The rows of the button's query.
     TDataSource Datos1{CdsTmp};
 
+    // Controls on CdsTmp are members, so that they go before it does.
     TZsCmbCodigo CmbCampos; ///< The column to search.
     QLineEdit edtBusqueda;  ///< Searches as it is typed.
     QLineEdit edtValor;     ///< Searches when it is complete.
     TZSDBQbe ZSDBQbe1;
     TZentavDBgrid DBGrid1{Datos1, TZentavDBgrid::Mode::readOnly};
+    TZNavegador ZNavegador1{Datos1, TZNavegador::Buttons::moves};
     QLabel LblVersion;
     QPushButton BitBtnAceptar{"Aceptar"};
 };

@@ -50,6 +50,11 @@ TFrmNmTovel::TFrmNmTovel(TDtmNmTovel& dataModule)
     FormCreate();
 }
 
+// The connection goes with the form, so no control may be left with an edit to write.
+TFrmNmTovel::~TFrmNmTovel() {
+    dataModule_.QryNmTovel.close();
+}
+
 void TFrmNmTovel::FormCreate() {
     session().gStNombProg = "ZNmTovel";
     session().gByParametro = 3;

@@ -15,6 +15,7 @@ namespace nomina {
 class TFrmNmTovel : public TfrmFormaMaestro {
 public:
     explicit TFrmNmTovel(TDtmNmTovel& dataModule);
+    ~TFrmNmTovel() override;
 
     static std::string NombProg(); ///< The program's code.
     static std::string CodiUsua(); ///< The current user.

@@ -79,15 +79,16 @@ TEST_F(Module, ResizesItsScreen) {
 }
 
 TEST_F(Module, UnloadingOffersToSaveAndReleasesEverythingOnce) {
-    QWidget* screen = load();
-    typeInto(*screen, "MAX_HOEX", "20");
-    user.answers("Sí");
-    EXPORTED(ZOpUnLoadDll)();
-    EXPORTED(ZOpUnLoadDll)();
-    EXPECT_EQ(user.messages().size(), 1);
-    EXPECT_THAT(stored("SELECT max_hoex FROM nm_tovel"), ElementsAre(20));
-    EXPECT_THAT(QApplication::allWidgets(), testing::IsEmpty());
-    EXPECT_EQ(globals.DtmGnLibre, nullptr);
+    for (const auto& [answer, calendar] : {std::pair{"Cancelar", 1}, {"Sí", 2}}) {
+        typeInto(*load(), "COD_TIPC", "2");
+        user.answers(answer);
+        EXPORTED(ZOpUnLoadDll)();
+        EXPORTED(ZOpUnLoadDll)();
+        EXPECT_EQ(user.messages().size(), 1);
+        EXPECT_THAT(stored("SELECT cod_tipc FROM nm_tovel"), ElementsAre(calendar));
+        EXPECT_THAT(QApplication::allWidgets(), testing::IsEmpty());
+        EXPECT_EQ(globals.DtmGnLibre, nullptr);
+    }
 }
 
 } // namespace
