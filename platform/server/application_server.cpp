@@ -81,6 +81,7 @@ std::vector<std::string> ApplicationServer::BuscarPathProgramaArreglo(const std:
         userKind = listed.text("TIP_USUA");
 
     std::vector<std::string> answers;
+    answers.reserve(programs.size());
     for (const auto& list : programs)
         answers.push_back(pathsOf(list));
     return answers;
