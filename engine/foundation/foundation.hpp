@@ -51,9 +51,6 @@ struct PrototypeSums {
     Extended PExPorBase = 0; ///< The part of the base that comes from the salary and the fixed concepts.
 };
 
-/// Which date puts a paid row inside a window.
-enum class PaidBy { accrual, periodEnd };
-
 /// The kind of average that gives a concept's plain sum.
 inline constexpr char plainSum = 'P';
 

@@ -15,6 +15,20 @@ std::string overPaidRows(std::string_view select);
 /// The same, with the hint that keeps SQL Server from waiting for a pre-payroll that others are writing.
 std::string overPaidRowsWithoutLocks(std::string_view select);
 
+/// Which date puts a paid row inside a window.
+enum class PaidBy { accrual, periodEnd };
+
+/// A statement over paid rows in its two forms: with FEC_ACUM in the place of "@date", and with FEC_FINA.
+class DatedStatement {
+public:
+    explicit DatedStatement(std::string_view sql);
+    const std::string& by(PaidBy dating) const { return dating == PaidBy::accrual ? byAccrual_ : byPeriodEnd_; }
+
+private:
+    std::string byAccrual_;
+    std::string byPeriodEnd_;
+};
+
 Extended sumOf(const Dataset& rows, std::string_view field);
 /// The sums of VAL_ACUM and CAN_ACUM.
 Amount paidAmount(const Dataset& rows);

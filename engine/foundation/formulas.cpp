@@ -1,0 +1,191 @@
+#include "engine/foundation/formula_text.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/text.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ranges>
+
+namespace nomina {
+namespace {
+
+constexpr char balanceMark = '$';
+constexpr char quantityMark = ':';
+constexpr int lastMonthOfFirstHalfYear = 6;
+/// Anything smaller is what arithmetic left of a zero.
+constexpr double leastValue = 0.0001;
+
+bool isNameCharacter(char character) {
+    return character == '_' || std::isalnum(static_cast<unsigned char>(character)) != 0;
+}
+
+/// Takes one kind of mark out of a text, and lists the names that carried it.
+void takeMarks(std::string& text, char mark, std::vector<std::string>& names) {
+    names.clear();
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        text.erase(at, 1);
+        std::size_t end = at + 1;
+        while (end < text.size() && isNameCharacter(text[end]))
+            ++end;
+        names.push_back(text.substr(at, end - at));
+    }
+}
+
+void takeMarks(Foundation& engine, std::string& text) {
+    takeMarks(text, balanceMark, engine.StlSaldosConce);
+    takeMarks(text, quantityMark, engine.StlCantidConce);
+}
+
+FormulaPair PNmLeerformulas(const Row& formulas, FormulaKind kind) {
+    const bool automatic = kind == FormulaKind::automatic;
+    return {.condition = std::string(trim(formulas.text(automatic ? "eva_auto" : "eva_nove"))),
+            .value = std::string(trim(formulas.text(automatic ? "fli_auto" : "fli_nove")))};
+}
+
+bool hasSinglePair(const Row& conceptRow) {
+    return conceptRow.isYes("for_unic");
+}
+
+/// A concept's rows of QryDeCon, in the order they are tried. A search finds them, since it runs for every concept.
+auto guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRow) {
+    if (!QryDeCon.isOpen())
+        throw Error("Perdida conexión con Detalle de Conceptos");
+    const auto rowAt = [&QryDeCon](std::size_t position) { return QryDeCon.rowAt(position); };
+    const auto conceptAt = [&](std::size_t position) { return rowAt(position).integer("cod_conc"); };
+    const auto positions = std::views::iota(std::size_t{0}, QryDeCon.rowCount());
+    const auto found = std::ranges::equal_range(positions, conceptRow.integer("cod_conc"), {}, conceptAt);
+    return std::views::iota(*found.begin(), *found.end()) | std::views::transform(rowAt);
+}
+
+/// The column of a novelty that holds its own formula for a type of payroll; empty when the concept's formulas apply.
+std::string_view noveltyFormulaColumn(PayrollType type, Date paymentDate) {
+    switch (type) {
+    case PayrollType::bonus: return paymentDate.month() <= lastMonthOfFirstHalfYear ? "for_pri1" : "for_pri2";
+    case PayrollType::vacation: return "for_vaca";
+    case PayrollType::severance: return "for_cesa";
+    default: return {};
+    }
+}
+
+/// The outcome of a concept's formulas, and the value formula that was read last.
+struct Valuation {
+    PairResult outcome;
+    std::string formula;
+};
+
+Valuation byNoveltyFormula(Foundation& engine, const Row* novelty, std::string_view column) {
+    if (novelty == nullptr)
+        throw Error("Error interno, no ha sido recibido una consulta de novedades");
+    const FormulaPair formulas{.condition = "", .value = novelty->text(column)};
+    if (formulas.value.empty())
+        return {};
+    return {engine.PNmEvaluarConcepto(formulas), formulas.value};
+}
+
+Valuation bySinglePair(Foundation& engine, const Row& conceptRow, FormulaKind kind) {
+    const FormulaPair typed = PNmLeerformulas(conceptRow, kind);
+    FormulaPair formulas{toUpper(typed.condition), toUpper(typed.value)};
+    return {engine.PNmEvaluarConcepto(formulas), std::move(formulas.value)};
+}
+
+Valuation byGuardedFormulas(Foundation& engine, const Row& conceptRow, FormulaKind kind) {
+    Valuation last;
+    for (const Row& row : guardedFormulasOf(engine.QryDeCon, conceptRow)) {
+        const FormulaPair formulas = PNmLeerformulas(row, kind);
+        last.formula = formulas.value;
+        if (!row.isYes("utl_proc"))
+            last.outcome = engine.PNmEvaluarConcepto(formulas);
+        else if (!formulas.value.empty())
+            last.outcome = engine.PNmEvaluarProcedure(formulas, row.integer("cod_conc"), row.integer("sec_eval"));
+        else
+            continue;
+        if (last.outcome.holds || last.outcome.failed)
+            break;
+    }
+    return last;
+}
+
+template <class Test>
+bool anyFormula(const Row& formulas, Test test) {
+    constexpr std::array columns{"eva_auto", "eva_nove", "fli_auto", "fli_nove"};
+    return std::ranges::any_of(columns, [&](const char* column) { return test(formulas.field(column).textView()); });
+}
+
+} // namespace
+
+std::string PNmLimpiarFormula(std::string_view text) {
+    std::string cleaned(trim(text));
+    std::erase_if(cleaned, [](char character) { return character == '\r' || character == '\n' || character == '\t'; });
+    return cleaned;
+}
+
+PairResult checkCondition(Foundation& engine, std::string condition) {
+    takeMarks(engine, condition);
+    if (trim(condition).empty())
+        return {};
+    const auto analysis = engine.AnaCondicion.Analisis(condition);
+    return {.holds = analysis.holds, .failed = analysis.failed, .result = {}};
+}
+
+ConceptValue Foundation::PNmValorConcepto(const Row& conceptRow, const Row* novelty, PayrollType PChTipNomi,
+                                          FormulaKind pChTipForm) {
+    const bool automatic = pChTipForm == FormulaKind::automatic;
+    gStTipForm = automatic ? "1" : "2";
+
+    const auto column = pChTipForm == FormulaKind::novelty ? noveltyFormulaColumn(PChTipNomi, GDtfec_pago) : "";
+    auto [outcome, formula] = !column.empty()             ? byNoveltyFormula(*this, novelty, column)
+                              : hasSinglePair(conceptRow) ? bySinglePair(*this, conceptRow, pChTipForm)
+                                                          : byGuardedFormulas(*this, conceptRow, pChTipForm);
+    gStForLiqu = std::move(formula);
+    if (outcome.failed)
+        throw Error(fmt::format("Hay error en la formula de liquidación {}", automatic ? "Automatica" : "de novedad"));
+    if (std::abs(static_cast<double>(outcome.result.value)) < leastValue)
+        outcome.result.value = 0;
+    return outcome.result;
+}
+
+PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
+    std::string formula = PNmLimpiarFormula(formulas.value);
+    gStFormula = formula;
+    PairResult outcome = checkCondition(*this, PNmLimpiarFormula(formulas.condition));
+    takeMarks(*this, formula);
+    if (!outcome.holds || outcome.failed || trim(formula).empty())
+        return outcome;
+
+    const auto parsed = MpsEvaluador.Parse(formula);
+    outcome.failed = parsed.failed;
+    outcome.result = {.value = parsed.value,
+                      .quantity = contains(formula, "CANT(") ? parsed.quantity : notGiven,
+                      .base = contains(formula, "BASE(") ? parsed.base : notGiven};
+    gBoInsCero = contains(formula, "INS_CERO");
+    return outcome;
+}
+
+bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc) {
+    // A single pair is evaluated in capitals, however it was typed.
+    if (hasSinglePair(conceptRow))
+        return anyFormula(conceptRow, [&](std::string_view text) { return contains(toUpper(text), PstVarBusc); });
+    return std::ranges::any_of(guardedFormulasOf(QryDeCon, conceptRow), [&](const Row& row) {
+        return anyFormula(row, [&](std::string_view text) { return contains(text, PstVarBusc); });
+    });
+}
+
+bool Foundation::PNmValidarEvaluacion(std::string_view pStForEval) {
+    return pStForEval.empty() || pStForEval == " " || AnaCondicion.Analisis(pStForEval).holds;
+}
+
+Marks Foundation::marksOf(std::string_view name) const {
+    const auto isName = [name](const std::string& marked) { return equalsIgnoringCase(marked, name); };
+    return {.balance = std::ranges::any_of(StlSaldosConce, isName),
+            .quantity = std::ranges::any_of(StlCantidConce, isName)};
+}
+
+void Foundation::clearMarks() {
+    StlSaldosConce.clear();
+    StlCantidConce.clear();
+}
+
+} // namespace nomina

@@ -1,0 +1,173 @@
+#include "engine/foundation/server_procedure.hpp"
+#include "engine/foundation/weighted_sums.hpp"
+
+namespace nomina {
+namespace {
+
+using Description = ServerProcedure::Description;
+using Parameters = std::vector<ServerProcedure::Parameter>;
+using enum ParameterType;
+using enum ServerProcedure::OracleBinding;
+
+/// The inputs of most procedures begin with a contract and a window.
+Parameters contractWindowAnd(const Parameters& rest) {
+    Parameters inputs{{"PSiCodEmpr", smallInteger},
+                      {"PDeCodEmpl", number},
+                      {"PStNroCont", text},
+                      {"PDtFecInic", date},
+                      {"PDtFecFina", date}};
+    inputs.insert(inputs.end(), rest.begin(), rest.end());
+    return inputs;
+}
+
+const Description conceptAverage{
+    .sqlServer = "SpNmCalPromConcepto",
+    .oracle = "SPNMCALPROMCONCEPTO",
+    .informix = "spnmcalpromconcept",
+    .postgresql = "spnmcalpromconcepto",
+    .inputs = contractWindowAnd({{"PSiCodConc", smallInteger}, {"PStTipProm", text}}),
+    .outputs = {{"PDeValProm"}},
+    .underscoredOnOracle = true,
+    .oracleBinding = fixedTextThenDeclared,
+};
+
+const Description lastValue{
+    .sqlServer = "SpNmCalUltimoValor",
+    .oracle = "SpNmCalUltimoValor",
+    .informix = "spnmcalUltimoValor",
+    .inputs = contractWindowAnd({{"PSiCodConc", smallInteger}}),
+    .outputs = {{"PDeValProm"}},
+};
+
+const Description specialBase{
+    .sqlServer = "SpNmCalBaseEspecial",
+    .oracle = "SPNMCALBASEESPECIAL",
+    .informix = "spnmcalbaseespecia",
+    .postgresql = "spnmcalbaseespecial",
+    .inputs = contractWindowAnd({{"PSiCodProt", smallInteger}}),
+    .outputs = {{"PdePorBase"}, {"PdeValBase"}, {"PdeValIngr"}, {"PdeValEgre"}, {"PdeBasFija"}},
+    .oracleBinding = fixedTextThenDeclared,
+};
+
+const Description dependants{
+    .sqlServer = "SPNMVALDEPE",
+    .oracle = "SPNMVALDEPE",
+    .informix = "SPNMVALDEPE",
+    .postgresql = "spnmvaldepe",
+    .inputs = {{"PSiCodEmpr", smallInteger}, {"PDeCodEmpl", number}, {"PDTFECLIQU", date}},
+    .outputs = {{"PSICANDEPE", smallInteger}},
+};
+
+const Description paidDays{
+    .oracle = "SPNMPRENODIAS",
+    .inputs = {{"CODEMPR", smallInteger},
+               {"CODEMPL", number},
+               {"NROCONT", text},
+               {"CODCONC", smallInteger},
+               {"FECINIC", date},
+               {"FECFINA", date}},
+    .outputs = {{"DIAVACA"}, {"PAGVACA"}},
+    .oracleBinding = declaredThenFixedTextAndFloats,
+};
+
+const Description conceptQuantity{
+    .sqlServer = "SpNmCalCanConcepto",
+    .oracle = "SPNMCALCANCONCEPTO",
+    .inputs = contractWindowAnd({{"PSiCodConc", smallInteger}}),
+    .outputs = {{"PDeCanConc"}},
+    .underscoredOnOracle = true,
+};
+
+const Description law1393Base{
+    .sqlServer = "SPNMCALBASELEY1393",
+    .inputs = specialBase.inputs,
+    .outputs = specialBase.outputs,
+};
+
+const DatedStatement valueOverAllContracts{overPaidRows(R"(
+    SELECT SUM(val_acum) AS val_acum FROM @paid
+     WHERE cod_empr = :company AND cod_empl = :employee AND cod_conc = :concept AND @date BETWEEN :from AND :to)")};
+
+const std::string QryCalCantConc = overPaidRows(R"(
+    SELECT SUM(can_acum) AS can_acum FROM @paid
+     WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND cod_conc = :concept
+       AND fec_acum BETWEEN :from AND :to)");
+
+const DatedStatement QryBaseSeguridad{overPaidRows(paidConceptsOfPrototype)};
+
+} // namespace
+
+Foundation::ServerProcedures::ServerProcedures(const DataModule& owner)
+    : StpPromConc(owner, conceptAverage), StpUltValor(owner, lastValue), StpCalBase(owner, specialBase),
+      StpValDepe(owner, dependants), StpNmDiasConcepto(owner, paidDays), StpCanConc(owner, conceptQuantity),
+      StpCalBase_1393(owner, law1393Base) {}
+
+ServerFamily Foundation::serverFamily() const {
+    const auto family = familyNamed(gStDrvZen);
+    if (!family)
+        throwUnknownDriver();
+    return *family;
+}
+
+void Foundation::prepareServerProcedures() {
+    ServerProcedures& all = *procedures_;
+    if (gStDrvZen == "MSSQL") {
+        for (auto* each : {&all.StpPromConc, &all.StpCanConc, &all.StpCalBase, &all.StpCalBase_1393, &all.StpValDepe})
+            each->prepare(ServerFamily::sqlServer);
+    } else if (gStDrvZen == "ORA") {
+        for (auto* each : {&all.StpCalBase, &all.StpCanConc, &all.StpPromConc})
+            each->prepare(ServerFamily::oracle);
+    }
+}
+
+Extended Foundation::ProcStpPromConc(const ContractKey& key, int PSiCodConc, char PChTipProm, DateRange window) {
+    if (gBoLiqTota && gBoLiqRete)
+        return ProcStpPromConcTotal(key.company, key.employee, PSiCodConc, window);
+    return procedures_->StpPromConc.call(serverFamily(), parameterValues(key, window, PSiCodConc, PChTipProm)).front();
+}
+
+Extended Foundation::ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc,
+                                          DateRange window) const {
+    return sumOf(select(valueOverAllContracts.by(historyDating()), PSiCodEmpr, PDeCodEmpl, PSiCodConc, window),
+                 "val_acum");
+}
+
+Extended Foundation::ProcStpUltValor(const ContractKey& key, int PSiCodConc, DateRange window) {
+    return procedures_->StpUltValor.call(serverFamily(), parameterValues(key, window, PSiCodConc)).front();
+}
+
+Extended Foundation::ProcStpCanConc(const ContractKey& key, int pSmCodConc, DateRange window) const {
+    return sumOf(select(QryCalCantConc, key, pSmCodConc, window), "can_acum");
+}
+
+PrototypeSums Foundation::ProcStpCalBase(const ContractKey& key, int PSiCodProt, DateRange window) {
+    // The first output, the prototype's percentage, is not passed on.
+    const auto outputs = procedures_->StpCalBase.call(serverFamily(), parameterValues(key, window, PSiCodProt));
+    return {.PDeValBase = outputs[1], .PExValIngr = outputs[2], .PExValEgre = outputs[3], .PExPorBase = outputs[4]};
+}
+
+PrototypeSums Foundation::ProcStpCalBaseSQL(const ContractKey& key, int PSiCodProt, DateRange window, PaidBy dating) {
+    gExCanHola = 0;
+    const Dataset paid = select(QryBaseSeguridad.by(dating), key, Contracts::thisOne, PSiCodProt, window);
+    for (const Row& row : paid) {
+        if (row.isYes("inc_vari"))
+            gExCanHola += isEarning(row) ? row.number("can_acum") : -row.number("can_acum");
+    }
+    return weightedSums(*this, paid);
+}
+
+int Foundation::ProcStpValDepe(int PSiCodEmpr, EmployeeCode PDeCodEmpl, Date PDtFecLiqu) {
+    const ServerFamily family = serverFamily();
+    const auto inputs = family == ServerFamily::postgresql
+                            ? parameterValues(gSmCodigoEmpresa, PDeCodEmpl, PDtFecLiqu.atMidnight())
+                            : parameterValues(PSiCodEmpr, PDeCodEmpl, PDtFecLiqu);
+    return wholePart(procedures_->StpValDepe.call(family, inputs).front());
+}
+
+Amount Foundation::paidDaysOnOracle(const ContractKey& key, int conceptCode, DateRange window) {
+    const auto outputs =
+        procedures_->StpNmDiasConcepto.call(ServerFamily::oracle, parameterValues(key, conceptCode, window));
+    return {.value = outputs[1], .quantity = outputs[0]};
+}
+
+} // namespace nomina
