@@ -123,7 +123,7 @@ TEST_F(VacationDays, AChainEndsAtAGapAndPassesOverReversedRecords) {
 TEST_F(VacationDays, ThePaidVacationIsSplitByHalvesOfTheMonth) {
     using Split = std::array<Extended, 3>;
     addCalendar(march, {on("2025-03-24")});
-    addPaid("nm_preno", vacationConcept, on("2025-03-07"), {.value = 2'100'000, .quantity = 21});
+    addPaid("nm_acumu", vacationConcept, on("2025-03-07"), {.value = 2'100'000, .quantity = 21});
     EXPECT_EQ(splitOfMarch(), (Split{0, 0, 0})) << "no vacation is on record";
     addVacation(between("2025-05-01", "2025-05-05"), on("2025-03-20"));
     addVacation(inMarch(10, 31), on("2025-03-07"));
