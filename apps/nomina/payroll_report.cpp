@@ -1,0 +1,148 @@
+#include "apps/nomina/payroll_report.hpp"
+
+#include "platform/core/format_settings.hpp"
+#include "platform/core/text.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+namespace nomina {
+namespace {
+
+using Outcome = ContractResult::Outcome;
+
+constexpr char earning = 'I';
+constexpr char deduction = 'E';
+constexpr std::size_t nameWidth = 30;
+constexpr std::size_t contractsPerUpdate = 50;
+
+/// As in Colombia: 1.234.567,89. Whole amounts show no cents.
+std::string pesos(Extended value) {
+    std::string text = fmt::format("{:.2f}", std::abs(RedondearFloat(value, -2)));
+    std::size_t mark = text.size() - 3;
+    text[mark] = ',';
+    if (text.ends_with(",00"))
+        text.resize(mark);
+    for (; mark > 3; mark -= 3)
+        text.insert(mark - 3, 1, '.');
+    return RedondearFloat(value, -2) < 0 ? '-' + text : text;
+}
+
+std::string tableRow(std::string_view code, std::string_view detail, std::string_view name, std::string_view earned,
+                     std::string_view deducted, std::string_view net) {
+    std::string row = fmt::format("{:>13}  {:<12}  {:<{}} {:>16} {:>16} {:>16}", code, detail,
+                                  leftmost(name, nameWidth), nameWidth, earned, deducted, net);
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row + '\n';
+}
+
+std::string totalsRow(std::string_view code, std::string_view detail, std::string_view name, Extended earned,
+                      Extended deducted) {
+    return tableRow(code, detail, name, pesos(earned), pesos(deducted), pesos(earned - deducted));
+}
+
+/// A concept of a third kind, such as a provision, is neither paid nor deducted: it shows in brackets.
+std::string conceptRow(const PayLine& line) {
+    const std::string value = pesos(line.amount.value);
+    const std::string code = std::to_string(line.conceptCode);
+    const std::string quantity = line.amount.quantity == 0 ? "" : "× " + pesos(line.amount.quantity);
+    if (line.kind == deduction)
+        return tableRow(code, quantity, line.name, "", value, "");
+    return tableRow(code, quantity, line.name, line.kind == earning ? value : '(' + value + ')', "", "");
+}
+
+Extended sumOfKind(const std::vector<PayLine>& lines, char kind) {
+    Extended sum = 0;
+    for (const PayLine& line : lines)
+        sum += line.kind == kind ? RedondearFloat(line.amount.value, -2) : 0;
+    return sum;
+}
+
+} // namespace
+
+std::string onOneLine(std::string_view message) {
+    std::string line(trim(message));
+    std::ranges::replace_if(
+        line, [](char letter) { return letter == '\r' || letter == '\n'; }, ' ');
+    return line;
+}
+
+PayrollReport::PayrollReport(const Console& console, const PayrollRequest& request, std::string_view companyName,
+                             std::span<const Contract> contracts)
+    : console_(console), simulated_(request.simulate),
+      itemised_(contracts.front().key.employee == contracts.back().key.employee), contracts_(contracts.size()) {
+    console_.out << fmt::format("{}\nNómina {} del {} al {}, pagada el {}\n\n", companyName,
+                                static_cast<char>(request.type), formatDate(request.period.from),
+                                formatDate(request.period.to), formatDate(request.payment))
+                 << tableRow("Empleado", "Contrato", "Nombre", "Devengado", "Deducido", "Neto");
+    if (!DateRange{request.period.from, request.liquidation}.contains(request.payment))
+        log_.emplace_back(
+            "Aviso: las filas se acumulan en la fecha de pago, que no está entre el comienzo del periodo y "
+            "la liquidación; las bases que terminan en la liquidación no las incluyen.");
+}
+
+void PayrollReport::add(const ContractResult& result) {
+    switch (result.outcome) {
+    case Outcome::liquidated: ++liquidated_; break;
+    case Outcome::skipped: ++skipped_; break;
+    case Outcome::failed: ++failed_; break;
+    }
+    if (result.outcome != Outcome::skipped)
+        printContract(result);
+    for (const std::string& message : result.log)
+        log_.push_back(
+            fmt::format("Empleado {}, contrato {}: {}", result.key.employee, result.key.contract, onOneLine(message)));
+    if ((liquidated_ + skipped_ + failed_) % contractsPerUpdate == 0)
+        showProgress();
+}
+
+void PayrollReport::printContract(const ContractResult& result) {
+    const std::string employee = std::to_string(result.key.employee);
+    if (result.outcome == Outcome::failed) {
+        pending_ += tableRow(employee, result.key.contract, result.employeeName, "", "", "con error");
+        return;
+    }
+    const Extended earned = sumOfKind(result.lines, earning);
+    const Extended deducted = sumOfKind(result.lines, deduction);
+    earnings_ += earned;
+    deductions_ += deducted;
+    pending_ += totalsRow(employee, result.key.contract, result.employeeName, earned, deducted);
+    if (itemised_) {
+        for (const PayLine& line : result.lines)
+            pending_ += conceptRow(line);
+    }
+}
+
+void PayrollReport::showProgress() {
+    hideProgress();
+    if (console_.showsProgress)
+        console_.err << fmt::format("{} de {} contratos…", liquidated_ + skipped_ + failed_, contracts_) << std::flush;
+}
+
+void PayrollReport::hideProgress() {
+    if (console_.showsProgress)
+        console_.err << "\r\x1b[K" << std::flush;
+    console_.out << pending_ << std::flush;
+    pending_.clear();
+}
+
+void PayrollReport::finish() {
+    hideProgress();
+    std::ostream& out = console_.out;
+    out << totalsRow("", "", "Total", earnings_, deductions_) << '\n';
+    for (const std::string& line : log_)
+        out << line << '\n';
+    if (!log_.empty())
+        out << '\n';
+
+    out << fmt::format("Contratos liquidados: {}. Ya liquidados antes: {}. Con error: {}.", liquidated_, skipped_,
+                       failed_);
+    if (const std::size_t left = contracts_ - liquidated_ - skipped_ - failed_; left > 0)
+        out << fmt::format(" Pendientes: {}.", left);
+    out << (simulated_ ? " Simulación: no se guardó nada.\n" : "\n") << std::flush;
+}
+
+} // namespace nomina

@@ -1,0 +1,318 @@
+#include "apps/nomina/payroll_run.hpp"
+
+#include "platform/core/errors.hpp"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace nomina {
+namespace {
+
+using Outcome = ContractResult::Outcome;
+
+constexpr std::string_view auditUser = "NOMINA";
+constexpr int lastDayOfFirstHalf = 15;
+
+constexpr std::string_view contractsInForce = R"(
+    SELECT c.cod_empl, c.nro_cont, m.cod_empl AS balance_of
+      FROM nm_contr c
+      LEFT JOIN nm_movco m ON m.cod_empr = c.cod_empr AND m.cod_empl = c.cod_empl AND m.nro_cont = c.nro_cont
+     WHERE c.cod_empr = :company AND c.cod_empl BETWEEN :first_employee AND :last_employee AND c.ind_acti <> 'I'
+       AND (c.ind_acti <> 'R' OR c.fec_deja IS NULL OR c.fec_deja >= :period_start)
+       AND (c.fec_ingr IS NULL OR c.fec_ingr <= :period_end)
+     ORDER BY c.cod_empl, c.nro_cont)";
+
+constexpr std::string_view oneContract =
+    " AND b.cod_empr = :company AND b.cod_empl = :employee AND b.nro_cont = :contract";
+
+// Rows accrue on the payment date, but for those of an hour-paid salary, which end and accrue on the liquidation date.
+constexpr std::string_view rowsOfPayroll = R"(
+    SELECT p.cod_conc, c.tip_conc, c.nom_conc, p.val_acum, p.can_acum
+      FROM nm_preno p LEFT JOIN nm_conce c ON c.cod_empr = p.cod_empr AND c.cod_conc = p.cod_conc
+     WHERE p.cod_empr = :company AND p.cod_empl = :employee AND p.nro_cont = :contract AND p.tip_nomi = :type
+       AND (p.fec_acum = :payment OR (p.fec_acum = :liquidation AND p.fec_fina = :liquidation AND p.fec_inic = :start))
+     ORDER BY p.cod_conc, p.sec_conc)";
+
+// What a settlement takes as already paid of a balance. The deduction walk has itself taken the rows of the current
+// instalment off a fixed novelty's balance, so those are left out.
+constexpr std::string_view paidOfBalance = R"(
+    SELECT p.val_acum, p.can_acum FROM nm_preno p
+     WHERE p.cod_empr = :CODEMPR AND p.cod_empl = :CODEMPL AND p.nro_cont = :NROCONT AND p.cod_conc = :CODCONC
+       AND p.fec_acum >= :FECACUM AND p.sec_conc = :SECCONC AND p.tip_nomi <> 'D'
+       AND NOT EXISTS (SELECT 1 FROM nm_noved n JOIN nm_conce c ON c.cod_empr = n.cod_empr AND c.cod_conc = n.cod_conc
+                        WHERE n.cod_empr = p.cod_empr AND n.cod_empl = p.cod_empl AND n.nro_cont = p.nro_cont
+                          AND n.cod_conc = p.cod_conc AND n.sec_conc = p.sec_conc AND n.tip_nove = 'F'
+                          AND c.tip_conc = 'E' AND COALESCE(n.fec_real, :FECACUM) = p.fec_inic))";
+
+constexpr std::string_view lockRow = R"(
+    SELECT cod_empl FROM nm_contr WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract FOR UPDATE)";
+constexpr std::string_view touchRow = R"(
+    UPDATE nm_contr SET ind_acti = ind_acti WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract)";
+
+std::vector<PayLine> linesOf(const Dataset& rows) {
+    std::vector<PayLine> lines;
+    for (const Row& row : rows)
+        lines.push_back({row.integer("cod_conc"), row.letter("tip_conc"), row.text("nom_conc"),
+                         Amount{row.number("val_acum"), row.number("can_acum")}});
+    return lines;
+}
+
+/// Stands on the pay period that holds a date.
+bool locatePeriod(Dataset& periods, Date date) {
+    for (periods.first(); !periods.eof(); periods.next()) {
+        if (periods.range("fec_desd", "fec_hast").contains(date))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PayrollRun::PayrollRun(SDatabase& database, PayrollRequest request)
+    : database_(database), request_(std::move(request)), data_(database) {
+    library_.onLog = [this](const LogLine& line) { log_.push_back(line.message); };
+    engine_.connect(database);
+    engine_.gDtmGnLibre = &library_;
+    engine_.gDtmNmLiquidacion = &data_;
+    engine_.gStDrvZen = database.engineName();
+    engine_.gSmCodigoEmpresa = request_.company;
+    applyRequestedInputs();
+
+    checkedEngineName(engine_.gStDrvZen);
+    if (request_.simulate && engine_.serverFamily() == ServerFamily::oracle)
+        throw Error("No se puede simular con ORA: el motor confirma cada fila que escribe.");
+    openCompany();
+    setUpEngine();
+    listContracts();
+}
+
+void PayrollRun::applyRequestedInputs() {
+    for (const InputSetting& set : request_.inputs)
+        set(engine_);
+}
+
+void PayrollRun::openCompany() {
+    const int company = engine_.gSmCodigoEmpresa;
+    const Dataset found = database_.select("SELECT nom_empr FROM gn_empre WHERE cod_empr = :company", {company});
+    if (found.isEmpty())
+        throw Error(fmt::format("La empresa {} no existe.", company));
+    companyName_ = found.text("nom_empr");
+
+    for (SQuery* query : {&data_.QryParametros, &engine_.QryDeCon, &engine_.QryNmConce, &engine_.QryNmParen,
+                          &engine_.QryProtEmba, &engine_.QryNmPaemb})
+        query->open({company});
+    if (data_.QryParametros.isEmpty())
+        throw Error(fmt::format("La empresa {} no tiene parámetros de nómina (NM_PARAM y NM_PARCO).", company));
+
+    data_.QryConceptos.open({company, request_.prototype});
+    if (data_.QryConceptos.isEmpty())
+        throw Error(fmt::format("El prototipo {} no existe en la empresa {}, o no tiene conceptos.", request_.prototype,
+                                company));
+    data_.QryPrototipos.open({company, request_.prototype});
+    data_.QryNmContr.setSql(data_.QryNmContr.sql() + std::string(oneContract));
+    engine_.QryPrenomina.setSql(paidOfBalance);
+    substitutesEmployer_ =
+        !database_.select("SELECT cod_empr FROM nm_pasup WHERE cod_empr = :company", {company}).isEmpty();
+}
+
+void PayrollRun::setUpEngine() {
+    engine_.InicializarDtmLibnomina();
+    engine_.IniciarDiccionarioVariables();
+    takeFlagInputs(engine_);
+
+    const Row& parameters = data_.QryParametros;
+    const bool beforeCurrentWage = parameters.date("fec_vmin") > request_.liquidation;
+    engine_.gDoValSmlv = parameters.number(beforeCurrentWage ? "sal_mina" : "sal_minl");
+    engine_.GStCodiUsua = auditUser;
+    engine_.gStActEsta = "A";
+    engine_.gStIndProceso = "N";
+    engine_.gSmProLiqu = request_.prototype;
+    engine_.GDtfec_pago = request_.payment;
+    engine_.gDtFechaLiq = request_.liquidation;
+    engine_.gDtFecInip = request_.period.from;
+    engine_.gDtFecFinp = request_.period.to;
+    engine_.gBoInserta = engine_.gBoInsertaTem = true;
+    engine_.gInNumCont = engine_.gInNumCoto = 1;
+    engine_.GBoval_vaca = engine_.gBoDia_Vap1 = engine_.gBodia_inpa = true;
+    engine_.GBoval_cesa = engine_.gBoval_inte = engine_.GBoval_prim = true;
+    engine_.gBoCalFinProc = true;
+    defaults_ = engine_;
+}
+
+void PayrollRun::listContracts() {
+    const int company = engine_.gSmCodigoEmpresa;
+    const auto [first, last] = request_.employees;
+    for (const Row& row : engine_.select(contractsInForce, company, first, last, request_.period))
+        contracts_.push_back({{company, row.int64("cod_empl"), row.text("nro_cont")}, !row.isNull("balance_of")});
+    if (contracts_.empty())
+        throw Error("No hay contratos vigentes que liquidar en ese periodo.");
+}
+
+ContractResult PayrollRun::liquidate(const Contract& contract) {
+    if (request_.simulate && (!rehearsal_ || rehearsed_ != contract.key.employee)) {
+        rehearsal_.emplace(database_);
+        rehearsed_ = contract.key.employee;
+    }
+    ContractResult result{.key = contract.key};
+    Transaction transaction(database_);
+    try {
+        result.outcome = liquidateUnlessPaid(contract, result);
+        if (result.outcome == Outcome::liquidated)
+            transaction.commit();
+    } catch (const Error& failure) {
+        result.outcome = Outcome::failed;
+        log_.emplace_back(failure.what());
+    }
+    if (result.outcome == Outcome::failed && engine_.serverFamily() == ServerFamily::oracle)
+        log_.emplace_back("Con ORA queda guardado lo que ya se escribió: revíselo y bórrelo antes de repetir.");
+    result.log = std::exchange(log_, {});
+    return result;
+}
+
+Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult& result) {
+    const ContractKey& key = contract.key;
+    resetEngine(contract);
+    lock(key);
+    if (!storedRows(key).isEmpty())
+        return Outcome::skipped;
+
+    openContractDatasets(key);
+    result.employeeName = fmt::format("{} {}", data_.QryNmContr.text("nom_empl"), data_.QryNmContr.text("ape_empl"));
+    const bool refusedBefore = engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment);
+
+    const RunArguments run = argumentsOfContract();
+    engine_.PNmLiqEstandar(run);
+    if (!engine_.failures.any())
+        adjustAfterRun(run);
+    if (engine_.failures.any())
+        return Outcome::failed;
+
+    reportHeldBack();
+    result.lines = linesOf(storedRows(key));
+    // A contract that earned nothing has no rows to show that it was liquidated, only the deductions it was refused.
+    if (result.lines.empty() && refusedBefore) {
+        log_.clear();
+        return Outcome::skipped;
+    }
+    return Outcome::liquidated;
+}
+
+/// Of two processes that reach one contract, the second waits here, and then finds the first one's rows. On SQLite
+/// the transaction has taken the whole database already.
+void PayrollRun::lock(const ContractKey& key) {
+    if (database_.product() == Product::postgresql)
+        engine_.select(lockRow, key);
+    else if (database_.product() == Product::other)
+        engine_.execute(touchRow, key);
+}
+
+Dataset PayrollRun::storedRows(const ContractKey& key) const {
+    // A partial payroll files its rows as a vacation payroll of the liquidation date.
+    const bool partial = engine_.gStTipParc == "V";
+    return engine_.select(rowsOfPayroll, key, partial ? PayrollType::vacation : request_.type,
+                          partial ? request_.liquidation : request_.payment, request_.liquidation,
+                          request_.period.from);
+}
+
+void PayrollRun::resetEngine(const Contract& contract) {
+    engine_.IniciarBanderasDeFormulacion();
+    engine_.clearAccumulators();
+    engine_.gDcEmbargNvl.clear();
+    engine_.CtDtsNmpreno.clear();
+    data_.QryNmPreno.cancelUpdates();
+    data_.QryNmPreno.close();
+    totals_ = {};
+
+    static_cast<Inputs&>(engine_) = defaults_;
+    engine_.GBoCntrtas = contract.hasBalance;
+    applyRequestedInputs();
+}
+
+void PayrollRun::openContractDatasets(const ContractKey& key) {
+    const auto& [company, employee, contract] = key;
+    const DateRange period = request_.period;
+    data_.QryNmContr.open({company, employee, contract});
+    if (data_.QryNmContr.isEmpty())
+        throw Error("Al contrato le falta su fila de BI_EMPLE, NM_GPROT, NM_PARES o NM_DISRF.");
+
+    const Variant& schedule = data_.QryNmContr.field("cod_pare");
+    if (!data_.QryPeriodos.isOpen() || data_.QryPeriodos.parameter("PSM_COD_PARE") != schedule) {
+        const DateRange month = monthOf(period.to);
+        data_.QryPeriodos.open({company, schedule, period.from, period.to, month.from, month.to});
+    }
+    engine_.QryDiaNTotal.open({company, employee, contract});
+    data_.QryNovedades.open({company, employee, contract, period.to});
+    if (engine_.furtherParameters().isYes("gen_nove"))
+        engine_.QryNmNosde.open({company, employee, contract, request_.prototype});
+    if (request_.type == PayrollType::settlement) {
+        engine_.QryNmNoved.open({company, employee, contract});
+        engine_.QryNmNovedPry.open({company, employee, contract, period.to});
+    }
+}
+
+RunArguments PayrollRun::argumentsOfContract() {
+    const DateRange period = request_.period;
+    const bool listed = locatePeriod(data_.QryPeriodos, period.to);
+    const int halfOfMonth = period.from.day() > lastDayOfFirstHalf ? 2 : 1;
+    return {
+        .PSiCodEmpr = engine_.gSmCodigoEmpresa,
+        .QryParametros = data_.QryParametros,
+        .QryEmpleados = data_.QryNmContr,
+        .QryDiasNoTrab = engine_.QryDiaNTotal,
+        .QryPeriodos = data_.QryPeriodos,
+        .QryConceptos = data_.QryConceptos,
+        .QryPrototipos = data_.QryPrototipos,
+        .QryNmPreno = data_.QryNmPreno,
+        .QryNovedades = data_.QryNovedades,
+        .PSiProLiqu = request_.prototype,
+        .PChTipNomi = request_.type,
+        .PSiPerLiqu = listed ? data_.QryPeriodos.integer("per_mese") : halfOfMonth,
+        .PSiMesLiqu = listed ? data_.QryPeriodos.integer("num_mese") : period.to.month(),
+        .PDtFecLiqu = request_.liquidation,
+        .PDtFecPago = request_.payment,
+        .pDtFecInic = period.from,
+        .PDtFecFina = period.to,
+        .PStCodUsua = engine_.GStCodiUsua,
+        .PLsConLiqu = liquidated_,
+        .PChDiaToma = dayModeOf(data_.QryNmContr),
+        .PBoLiqDefi = request_.type == PayrollType::settlement,
+        .totals = totals_,
+    };
+}
+
+void PayrollRun::adjustAfterRun(const RunArguments& run) {
+    storePostedRows();
+    if (const int balanceConcept = run.QryParametros.integer("cod_rpoe"); balanceConcept > 0) {
+        engine_.ConceReajNet({.pQryEmpleado = run.QryEmpleados,
+                              .pQryNmPreno = &run.QryNmPreno,
+                              .pDtFecAcum = run.PDtFecPago,
+                              .pStTipNomi = run.PChTipNomi,
+                              .pStActEsta = engine_.gStActEsta,
+                              .pStCodUsua = run.PStCodUsua,
+                              .pSiNumPeri = run.PSiPerLiqu,
+                              .pSiMesPeri = run.PSiMesLiqu,
+                              .pSiCodRpoe = balanceConcept,
+                              .pSiCodRpme = run.QryParametros.integer("cod_rpme")});
+        storePostedRows();
+    }
+    if (substitutesEmployer_)
+        engine_.HomologaConceptoSustitucionPatronal(engine_.keyOf(run.QryEmpleados), run.PDtFecPago);
+}
+
+void PayrollRun::storePostedRows() {
+    if (data_.QryNmPreno.hasPendingUpdates())
+        data_.QryNmPreno.applyUpdates();
+}
+
+/// Some inputs make the engine hand a value to its client instead of writing it.
+void PayrollRun::reportHeldBack() {
+    for (const auto& [name, instalment] : engine_.gDcEmbargNvl)
+        log_.push_back(fmt::format("Concepto({}) Cuota de embargo apartada, sin escribir: {:.2f}", instalment.COD_CONC,
+                                   instalment.VAL_NOVE));
+    for (const Row& row : engine_.CtDtsNmpreno)
+        log_.push_back(fmt::format("Concepto({}) Retención diferida, sin escribir: {:.2f}", row.integer("cod_conc"),
+                                   row.number("val_resu")));
+}
+
+} // namespace nomina
