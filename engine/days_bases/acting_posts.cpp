@@ -1,3 +1,4 @@
+#include "engine/days_bases/day_rules.hpp"
 #include "engine/days_bases/days_and_bases.hpp"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ Segments withoutOverlaps(const Segments& posts, DateRange window) {
 /// The days of a segment, by the employee's day count for severance.
 int DiasSueldo(DateRange days, const Row& employee) {
     const DayMode mode = employee.is("cal_liqc", "A") ? DayMode::calendar : DayMode::commercial;
-    const bool from31stTo31st = days.from.day() == 31 && days.to.day() == 31;
+    const bool from31stTo31st = is31st(days.from) && is31st(days.to);
     return DiasEntre(days, mode) - (from31stTo31st ? 1 : 0);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/days_bases/base_lines.hpp"
+#include "engine/days_bases/day_rules.hpp"
 
 namespace nomina {
 namespace {
@@ -30,7 +31,7 @@ public:
     Extended after(DateRange period) const {
         const DateRange rest{base_.window.to + 1, period.to};
         // The commercial month pays no salary for its 31st.
-        if (byDaysWorked_ && mode_ == DayMode::commercial && rest.isOneDay() && rest.to.day() == 31)
+        if (byDaysWorked_ && mode_ == DayMode::commercial && rest.isOneDay() && is31st(rest.to))
             return 0;
         return shareOf(period, daysOf(rest));
     }
@@ -65,7 +66,7 @@ std::optional<DateRange> payPeriodAround(const BaseValuation& base, Date day) {
                                               base.request.QryEmpleados.integer("cod_pare"), day);
     if (period.isEmpty())
         return std::nullopt;
-    return period.range("fec_desd", "fec_hast");
+    return spanOf(period);
 }
 
 /// A service bonus or a settlement takes the last pay period as it stands.
@@ -78,7 +79,7 @@ int daysAcrossStart(const Row& vacation, DateRange window, DayMode mode) {
     const DateRange taken = vacation.range("fec_dis1", "fec_dis2");
     const int inside = DiasEntre(window.from, taken.to, mode);
     if (vacation.date("fec_pago") < window.from)
-        return (window.to - 1).day() == 31 ? inside - 1 : inside;
+        return is31st(window.to - 1) ? inside - 1 : inside;
     if (vacation.is("aut_mint", liquidatedAgain))
         return inside;
     return -(DiasEntre(taken.from, window.from, mode) - 1);

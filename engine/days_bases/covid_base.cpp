@@ -1,8 +1,6 @@
 #include "engine/days_bases/base_rows.hpp"
 #include "engine/days_bases/concept_averages.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -24,26 +22,17 @@ constexpr std::string_view QryNmHocof = R"(
      ORDER BY CASE WHEN fec_fina IS NULL THEN 1 ELSE 0 END, fec_fina, COALESCE(rmt_hoco, 0))";
 
 /// A line for each concept and table, the pre-payroll's first.
-std::string linesDatedBy(std::string_view column) {
-    return overPaidRows(fmt::format(R"(
-        SELECT line.cod_conc AS cod_conc, '@paid' AS paid_in, line.inc_vari, line.tip_prom, line.por_prom,
-               concept.tip_conc, concept.num_peri, SUM(paid.val_acum) AS val_acum, SUM(paid.can_acum) AS can_acum
-          FROM nm_tprot prototype
-          JOIN nm_proto line ON line.cod_empr = prototype.cod_empr AND line.cod_prot = prototype.cod_prot
-          JOIN nm_conce concept ON concept.cod_empr = line.cod_empr AND concept.cod_conc = line.cod_conc
-          JOIN @paid paid ON paid.cod_empr = line.cod_empr AND paid.cod_conc = line.cod_conc
-         WHERE prototype.cod_empr = :company AND paid.cod_empl = :employee AND paid.nro_cont = :contract
-           AND prototype.cod_prot = :prototype AND paid.{} BETWEEN :first AND :last
-         GROUP BY line.cod_conc, line.inc_vari, line.tip_prom, line.por_prom, concept.tip_conc, concept.num_peri)",
-                                    column)) +
-           " ORDER BY cod_conc, paid_in DESC";
-}
-
-const std::string& QryValBasesRet(PaidBy dating) {
-    static const std::string byAccrual = linesDatedBy("fec_acum");
-    static const std::string byPeriodEnd = linesDatedBy("fec_fina");
-    return dating == PaidBy::accrual ? byAccrual : byPeriodEnd;
-}
+const DatedStatement QryValBasesRet(overPaidRows(R"(
+    SELECT line.cod_conc AS cod_conc, '@paid' AS paid_in, line.inc_vari, line.tip_prom, line.por_prom,
+           concept.tip_conc, concept.num_peri, SUM(paid.val_acum) AS val_acum, SUM(paid.can_acum) AS can_acum
+      FROM nm_tprot prototype
+      JOIN nm_proto line ON line.cod_empr = prototype.cod_empr AND line.cod_prot = prototype.cod_prot
+      JOIN nm_conce concept ON concept.cod_empr = line.cod_empr AND concept.cod_conc = line.cod_conc
+      JOIN @paid paid ON paid.cod_empr = line.cod_empr AND paid.cod_conc = line.cod_conc
+     WHERE prototype.cod_empr = :company AND paid.cod_empl = :employee AND paid.nro_cont = :contract
+       AND prototype.cod_prot = :prototype AND paid.@date BETWEEN :first AND :last
+     GROUP BY line.cod_conc, line.inc_vari, line.tip_prom, line.por_prom, concept.tip_conc, concept.num_peri)") +
+                                    " ORDER BY cod_conc, paid_in DESC");
 
 /// A monthly value that completes one line of its concept, and is then used up.
 struct Supplement {
@@ -100,7 +89,7 @@ Extended DaysAndBases::pNmCalBaseCo19(const Row& employee, const Row& parameters
         supplements = supplementsOf(*this, employee, parameters);
 
     Extended base = 0;
-    for (const Row& line : select(QryValBasesRet(historyDating()), keyOf(employee), PSiCodProt, window)) {
+    for (const Row& line : select(QryValBasesRet.by(historyDating()), keyOf(employee), PSiCodProt, window)) {
         const Extended paid = line.number("val_acum");
         const Extended value = hasPendingDays && line.isYes("inc_vari") ? completed(*this, line, supplements) : paid;
         const Extended percentage = isEarning(line) ? line.number("por_prom") : -line.number("por_prom");

@@ -12,7 +12,10 @@ protected:
     BaseAndRange() {
         addLine(overtime, 'G');
         pay(overtime, "2025-03-15", 540);
-        addVariable("VAL_BASE");
+        // Variables belong to the layer above. Here every name is the base, whose quantity is 0.
+        engine.MpsEvaluador.OnGetVar = [this](std::string_view name) {
+            return engine.marksOf(name).quantity ? 0 : engine.GExval_base;
+        };
         addConcept(60, {{"fli_auto", "VAL_BASE * POR_RANG"},
                         {"man_base", "S"},
                         {"bas_unic", "S"},
@@ -66,9 +69,8 @@ TEST_F(BaseAndRange, YearsAreLookedUpAsDays) {
 }
 
 TEST_F(BaseAndRange, TheMarksOfTheLastFormulaDoNotReachTheRangeVariable) {
-    addVariable("EXTRAS", "C", "40");
-    change({{"var_rang", "EXTRAS"}});
-    engine.StlCantidConce = {"EXTRAS"};
+    stand(march);
+    engine.StlCantidConce = {"VAL_BASE"};
     publish();
 
     EXPECT_EQ(engine.GExval_rang, 2);
