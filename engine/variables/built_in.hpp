@@ -33,11 +33,18 @@ Answer computed(Variables& engine) {
 
 /// Runs `compute` unless the cache flag is up. A failure leaves the flag down, so no stale answer follows it.
 template <class Compute>
-void once(bool& cached, Compute compute) {
-    if (cached)
+void once(bool& isCached, Compute compute) {
+    if (isCached)
         return;
     compute();
-    cached = true;
+    isCached = true;
+}
+
+/// The handler of a name that a function works out once for each employee, and that is kept behind a cache flag.
+template <auto flag, auto member, auto function>
+Answer cached(Variables& engine) {
+    once(engine.*flag, [&] { engine.*member = function(engine); });
+    return Variant(engine.*member);
 }
 
 /// Runs `compute` when the request flag is up. A failure leaves the request standing.

@@ -11,6 +11,10 @@ public:
     // resolver.cpp
     /// A name that the catalogue lacks is an error, even when it is a built-in one.
     std::optional<Variant> PNmAsignarVariables(std::string_view pStNomVari) override;
+    /// Whether a text has nothing but figures, as the empty one does.
+    static bool IsNumero(std::string_view pStCadena);
+    /// The value as a text when the catalogue's TIP_DATO starts with "S" or "E"; otherwise as it is.
+    static Variant ConvertirValorPorTipoDato(Variant value, std::string_view dataType);
 
     // stored_variables.cpp
     /// A contract's own variable, from NM_DECON, typed by its catalogue entry.
