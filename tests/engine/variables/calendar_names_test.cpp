@@ -1,0 +1,89 @@
+#include "tests/engine/fixture/formula_names.hpp"
+
+namespace nomina {
+namespace {
+
+/// March 2025 has five Sundays, a holiday on Monday the 24th, and so 25 business days.
+class CalendarNames : public PayrollWithNames {
+protected:
+    CalendarNames() { addCalendar(march, {on("2025-03-24")}); }
+};
+
+TEST_F(CalendarNames, TheRestDayAskedFirstDecidesTheWindowForAll) {
+    addAbsence(paidLeave, inMarch(18, 18));
+    stand(march);
+    engine.gDtFec_Cont = on("2025-03-10");
+    expectAnswers({{"DIA_DOMI", 3}, {"DIA_DOMR", 2}, {"DIA_FEST", 1}, {"DIA_DO31", 3}});
+    EXPECT_TRUE(engine.gBoLiqConcDefi);
+
+    stand(march);
+    engine.gDtFec_Cont = on("2025-03-10");
+    expectAnswers({{"DIA_DOMR", 4}, {"DIA_DOMI", 5}});
+    EXPECT_FALSE(engine.gBoLiqConcDefi);
+
+    engine.GBodia_domi = false;
+    engine.gBofec_cont = true;
+    EXPECT_EQ(ask("DIA_DOMI"), 5);
+}
+
+TEST_F(CalendarNames, ASunday31stCountsAfterAnExtendedIncapacityLeftItOut) {
+    const DateRange august = between("2025-08-01", "2025-08-31");
+    addCalendar(august);
+    stand(august);
+    expectAnswers({{"DIA_DO31", 0}, {"DIA_DOMI", 0}});
+
+    addAbsence(sickLeave, {august.to, august.to + 5});
+    insert("nm_incap", {{"rmt_dias", 1}, {"ind_prga", "S"}});
+    stand(august);
+    EXPECT_EQ(ask("DIA_DO31"), 1);
+}
+
+TEST_F(CalendarNames, BusinessDaysLeaveOutAbsencesUnlessPaidOnesAreGivenBack) {
+    addAbsence(unpaidLeave, inMarch(7, 10));
+    addAbsence(paidLeave, inMarch(25, 26));
+    insert("nm_ausen", {{"cod_conc", paidLeave}, {"tip_ause", "R"}, {"fec_inic", on("2025-03-25")}, {"can_ause", 1.5}});
+    stand(inMarch(16, 31));
+    engine.GDtFec_Inth = march.from;
+    engine.GDtFec_fith = on("2025-03-09");
+
+    expectAnswers({{"DIA_HARE", 25}, {"DIA_HTRM", 20}, {"DIA_RTHA", 21}});
+    expectAnswers({{"DIA_HTRA", 10}, {"DIA_HTRC", 9}, {"DIA_HTAP", 10}});
+    // The client's window has four days off, which then replace the period's six.
+    expectAnswers({{"DIA_TRHA", 5}, {"DIA_HTRA", 12}});
+}
+
+TEST_F(CalendarNames, BusinessDaysAlreadyPaidAreTakenOff) {
+    stand(march);
+    engine.gExDiaParc = 5;
+    engine.gDtFeObAcu = on("2025-03-11");
+    // The stretch runs from the 5th to the 10th and holds one Sunday.
+    EXPECT_EQ(ask("DIA_HTAP"), 20);
+}
+
+TEST_F(CalendarNames, TheCalendarsOwnFacts) {
+    stand(between("2024-02-01", "2024-02-15"));
+    engine.GDtFec_IRea = on("2025-03-10");
+    engine.GDtFec_FRea = march.to;
+    expectAnswers({{"DIA_RMES", 29}, {"DIA_ANOS", 366}, {"DIA_MESE", 15}});
+    expectAnswers({{"DIA_DORE", 3}, {"DIA_FERE", 1}, {"DIA_TRRE", 22}});
+}
+
+TEST_F(CalendarNames, CountingSaturdaysMakesTheVacationThePeriod) {
+    stand(march);
+    EXPECT_EQ(ask("DIA_SABA"), 5);
+    EXPECT_EQ(engine.runPeriod(), march);
+
+    engine.gDtFec_invp = on("2025-03-10");
+    engine.gDtFecFiva = on("2025-03-23");
+    engine.gBofec_cont = true;
+    expectAnswers({{"DIA_SABA", 2}, {"DIA_HTRA", 12}});
+}
+
+TEST_F(CalendarNames, ClockedDaysNeedAnActingPostOnTheNoveltysDate) {
+    stand(march);
+    engine.GDtFec_real = on("2025-03-12");
+    EXPECT_EQ(failureOf("DIA_HABM"), "No se Encuentra Registro en Encargos para la Novedad de Fecha 12/03/2025");
+}
+
+} // namespace
+} // namespace nomina
