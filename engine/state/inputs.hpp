@@ -65,8 +65,8 @@ struct Inputs {
     Date GDtFec_FRea;   ///< Its end.
     Date GDtFec_Inth;   ///< Start of the window of business days worked.
     Date GDtFec_fith;   ///< Its end.
-    Date gDtFecFiva;    ///< End of the vacation being liquidated.
-    Date gDtFec_Vape;   ///< Date up to which pending vacations are counted.
+    Date gDtFecFiva;    ///< End of the vacation being liquidated, which gDtFec_invp starts.
+    Date gDtFec_Vape;   ///< In a partial payroll, the date up to which DIA_VAPE counts.
     Date gDtFec_110I;   ///< Start of the window of the prototype gSmZ0000110.
     Date gDtFec_110F;   ///< Its end.
 
@@ -78,7 +78,7 @@ struct Inputs {
     std::string gStValLNR;    ///< "S": unpaid leave keeps the commercial count in February.
     Extended gExDiaVafe = 0;  ///< Vacation days taken off the days worked.
     bool gBoLiqVafe = false;  ///< An hour-paid February with absences counts its calendar days.
-    bool gBoDia_Noha = false; ///< Non-working vacation days are counted.
+    bool gBoDia_Noha = false; ///< DIA_NOHA is counted on the calendar, not from the figures below.
 
     // Bases.
     bool gBoInserta = false;           ///< Computed bases are stored in NM_BASES.
@@ -170,7 +170,7 @@ struct Inputs {
     // Values that the engine derives for each employee when the client leaves them 0.
     Date GVrFec_IniT;         ///< Start of the seniority in ANO_ANTG.
     Date GDtFec_Inva;         ///< FEC_INVA.
-    Extended gExValBauv = 0;  ///< VAL_BAUV.
+    Extended gExValBauv = 0;  ///< VAL_BAUV. A VAL_VACA that is not 0 overrides even a value that is given.
     Extended GExcan_espe = 0; ///< CAN_ESPE. A base row of kind E overrides even a value that is given.
 
     // Figures that only formulas read, under these names (see docs/formulas.md).
