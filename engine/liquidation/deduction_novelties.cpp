@@ -1,0 +1,251 @@
+#include "engine/liquidation/indebtedness.hpp"
+#include "platform/core/text.hpp"
+
+#include <fmt/format.h>
+
+namespace nomina {
+namespace {
+
+using Outcome = LimitedDeduction::Outcome;
+
+// ABR_APLI.
+constexpr std::string_view garnishmentOrigin = "EM";
+constexpr std::string_view withoutPendingAmounts = "ND";
+constexpr std::string_view unknownOrigin = "LL";
+/// TIP_NOVE of a concept row that stands for nothing but the pending amounts of its novelty.
+constexpr std::string_view arrears = "A";
+constexpr std::string_view garnishmentsAreLegalDeductions = "Z0000017";
+
+// Under whichever of the employee's contracts.
+constexpr std::string_view deductedOfInstalment = R"(
+    SELECT SUM(val_acum) AS val_acum FROM nm_preno
+     WHERE cod_empr = :company AND cod_empl = :employee
+       AND cod_conc = :concept AND sec_conc = :sequence AND fec_inic = :start)";
+
+const std::string deductedBeforeSettlement = overPaidRows(R"(
+    SELECT SUM(val_acum) AS val_acum, SUM(can_acum) AS can_acum FROM @paid
+     WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract
+       AND cod_conc = :concept AND sec_conc = :sequence
+       AND tip_nomi <> 'D' AND (act_esta = 'P' OR fec_acum >= :settlement))");
+
+constexpr std::string_view QryNmProto = R"(
+    SELECT inc_vari FROM nm_proto WHERE cod_empr = :company AND cod_prot = :prototype AND cod_conc = :concept)";
+
+constexpr std::string_view QryNmEmbar = R"(
+    SELECT val_dley FROM nm_embar
+     WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract
+       AND cod_conc = :concept AND rmt_emba = :garnishment)";
+
+Dataset entryInPrototype(const Novelty& novelty, int prototype) {
+    return novelty.engine.select(QryNmProto, novelty.key.company, prototype, novelty.conceptCode);
+}
+
+/// Whether the concept is in the company's prototype of deductions that are never refunded.
+bool isNeverRefunded(const Novelty& novelty) {
+    return !entryInPrototype(novelty, novelty.engine.furtherParameters().integer("cod_prot")).isEmpty();
+}
+
+// Valuation
+
+void noteIncapacity(const Novelty& novelty) {
+    Liquidation& engine = novelty.engine;
+    if (engine.gStLumDian != "S")
+        return;
+    const Dataset incapacity = incapacityOf(novelty);
+    engine.gInRmtInca = incapacity.integer("rmt_inca");
+    if (engine.gInRmtInca > 0 && engine.gInRmtInca == novelty.row.integer("sec_apli"))
+        engine.gStNumInca = shortResolutionNumber(incapacity);
+}
+
+bool isLegalGarnishment(const Novelty& novelty) {
+    Liquidation& engine = novelty.engine;
+    return findConcept(engine.QryNmPaemb, novelty.conceptCode) &&
+           engine.ObtValLumiFlag(garnishmentsAreLegalDeductions) == "S";
+}
+
+/// What the pre-payroll already holds of this very instalment; null when it holds nothing, or it does not matter.
+Variant alreadyDeducted(const Novelty& novelty) {
+    if (!novelty.isVariable() && !novelty.runsDownABalance())
+        return {};
+    const ContractKey& key = novelty.key;
+    return novelty.engine
+        .select(deductedOfInstalment, key.company, key.employee, novelty.conceptCode, novelty.sequence, novelty.start)
+        .field("val_acum");
+}
+
+bool isFullyDeducted(const Novelty& novelty, const Variant& deducted) {
+    if (deducted.isNull() || !novelty.isVariable())
+        return false;
+    return novelty.row.number("val_cuot") == deducted.asNumber() ||
+           (novelty.row.number("can_nove") > 0 && (novelty.engine.GboLiqDefi || !isNeverRefunded(novelty)));
+}
+
+Line instalmentDue(const Novelty& novelty) {
+    Liquidation& engine = novelty.engine;
+    noteIncapacity(novelty);
+    engine.gBoDesEmba = isLegalGarnishment(novelty);
+    const Variant deducted = alreadyDeducted(novelty);
+    const Extended balance = novelty.row.number("sal_nove") - deducted.asNumber();
+    publish(novelty, balance);
+    engine.gStabr_apli = novelty.row.isNull("abr_apli") ? std::string(unknownOrigin) : novelty.row.text("abr_apli");
+    if (!publishCovidBase(engine, novelty.call, engine.gSmZ0000196))
+        publishBase(engine, novelty.call);
+
+    Line line = valuedLine(novelty, isFullyDeducted(novelty, deducted));
+    if (novelty.runsDownABalance() && engine.gStTipLide != "S")
+        line.amount.value = heldToBalances(novelty, line.amount.value, balance);
+    engine.gBoDescLey = engine.gBoDesEmba || contains(engine.gStFormula, "APL_NILE");
+    return line;
+}
+
+/// As a rule pending amounts come on top of the instalment, but some novelties are there only to collect them.
+Extended withPendingAmounts(const Novelty& novelty, Extended value, Extended pending) {
+    const bool waived = novelty.comesFrom(withoutPendingAmounts);
+    const bool collects = novelty.isVariable() && !waived && novelty.row.number("can_nove") <= 0;
+    const bool onlyPending = novelty.engine.gBoSecConc ? collects || novelty.call.QryConceptos.is("tip_nove", arrears)
+                                                       : collects && value <= 0;
+    return (onlyPending ? 0 : value) + (waived ? 0 : pending);
+}
+
+// Settlement
+
+/// What payrolls other than a settlement deducted for the novelty, its quantity as the formulas count it.
+Amount deductedSoFar(const Novelty& novelty) {
+    const Liquidation& engine = novelty.engine;
+    Amount sum;
+    if (engine.gBoZ0000093)
+        return sum;
+    for (const Row& table : engine.select(deductedBeforeSettlement, novelty.key, novelty.conceptCode, novelty.sequence,
+                                          engine.gDtFec_Defi)) {
+        if (table.isNull("val_acum"))
+            continue;
+        sum.value += table.number("val_acum");
+        sum.quantity += table.number("can_acum");
+    }
+    if (const Extended factor = novelty.call.QryConceptos.number("num_peri"); factor != 0)
+        sum.quantity /= factor;
+    return sum;
+}
+
+/// What is left to deduct in a settlement. That is taken into `due` too, unless the concept keeps a balance: then the
+/// writer settles the row.
+Amount settle(const Novelty& novelty, Amount& due) {
+    if (due.value == 0)
+        return due;
+    if (novelty.call.QryConceptos.isYes("res_sald"))
+        return due.value > 0 ? leftToSettle(novelty.engine, novelty.call, due, novelty.sequence) : due;
+
+    const Amount deducted = deductedSoFar(novelty);
+    Amount left{.value = due.value - deducted.value, .quantity = due.quantity};
+    if (left.value < 0 && isNeverRefunded(novelty))
+        left.value = 0;
+    due = {.value = left.value, .quantity = due.quantity - deducted.quantity};
+    novelty.engine.gBoEgreso = true;
+    return left;
+}
+
+// Rows
+
+/// False when the row could not be stored.
+bool store(const Novelty& novelty, const Line& line) {
+    Liquidation& engine = novelty.engine;
+    engine.gSmNumCuot = line.instalment;
+    return engine.pNmInsPrenomina(entryOf(engine, novelty.call, line), novelty.call.totals);
+}
+
+bool mayBeSetAside(const Novelty& novelty) {
+    const Liquidation& engine = novelty.engine;
+    return novelty.comesFrom(garnishmentOrigin) && engine.gBoOrdFech && engine.gBoRrepr &&
+           engine.select(QryNmEmbar, novelty.key, novelty.conceptCode, novelty.sequence).isYes("val_dley") &&
+           entryInPrototype(novelty, engine.gSmCodProEmb).isYes("inc_vari");
+}
+
+/// Leaves a garnishment instalment to the client. Later deductions must still leave room for it.
+void setAside(const Novelty& novelty, Extended value) {
+    Liquidation& engine = novelty.engine;
+    const auto& [company, employee, contract] = novelty.key;
+    const std::string name = fmt::format("{}-{}-{}-{}", employee, contract, novelty.conceptCode, novelty.sequence);
+    const TEmbarNvl instalment{.COD_EMPR = company,
+                               .COD_EMPL = employee,
+                               .NRO_CONT = contract,
+                               .COD_CONC = novelty.conceptCode,
+                               .SEC_NOVE = novelty.sequence,
+                               .VAL_NOVE = static_cast<double>(value)};
+    if (!engine.gDcEmbargNvl.emplace(name, instalment).second)
+        throw Error(fmt::format("La cuota de embargo {} ya fue apartada.", name));
+    if (!engine.gBoDesEmba && isUnderLimit(engine, novelty.call.QryEmpleados, novelty.call.QryConceptos))
+        engine.gDeTotDeduNiv_Ende += value;
+}
+
+/// Gives back what was deducted in excess. False when the row could not be stored.
+bool refund(const Novelty& novelty, const Line& own, Amount excess) {
+    const Dataset refundConcept = requiredReadjustmentConcept(novelty.engine, novelty.call);
+    const Line line = readjustmentLine(novelty, own, refundConcept, asRefund(excess));
+    record(novelty.engine, novelty.call, line);
+    return store(novelty, line);
+}
+
+/// Records and writes what the limit let through. False when the row could not be stored.
+bool deduct(const Novelty& novelty, Line line, Outcome outcome, Extended covidExcess) {
+    Liquidation& engine = novelty.engine;
+    const ConceptArguments& call = novelty.call;
+    Line recorded = line;
+    Amount excess{.value = covidExcess, .quantity = line.amount.quantity};
+    if (call.isSettlement())
+        excess = recorded.amount = settle(novelty, line.amount);
+    if (excess.value < 0)
+        return refund(novelty, line, excess);
+
+    record(engine, call, recorded);
+    if (outcome == Outcome::passed && mayBeSetAside(novelty)) {
+        setAside(novelty, line.amount.value);
+        return true;
+    }
+    // A row without a base of its own shows the balance that it pays off.
+    if (novelty.conceptCode != engine.gSmZ0000196 && !contains(engine.gStFormula, "BASE"))
+        line.base = novelty.row.number("sal_nove");
+    return store(novelty, line);
+}
+
+void liquidateDeduction(const Novelty& novelty) {
+    Liquidation& engine = novelty.engine;
+    Line line = instalmentDue(novelty);
+    Extended& value = line.amount.value;
+
+    PendingAmounts pending(novelty);
+    if (const auto sum = pending.sum())
+        value = withPendingAmounts(novelty, value, *sum);
+
+    Extended covidExcess = 0;
+    if (const auto relief = adjustForCovid(engine, novelty.call, engine.gSmZ0000196, value)) {
+        value = relief->value;
+        covidExcess = value < 0 ? value : relief->alreadyPaid;
+    }
+
+    const LimitedDeduction limited = limitNoveltyDeduction(novelty, value);
+    value = limited.value;
+    const bool refused = limited.outcome == Outcome::refused;
+    // The pending amounts are spent only once they are in a row, or pending anew under this payment.
+    if (refused ? limited.restKept : deduct(novelty, line, limited.outcome, covidExcess)) {
+        pending.confirm();
+        if (limited.restKept)
+            engine.commitOnOracle();
+    }
+    if (refused)
+        throw DeductionRefused();
+}
+
+bool isTheOneOfTheConceptRow(const Novelty& novelty) {
+    const Row& conceptRow = novelty.call.QryConceptos;
+    return novelty.sequence == conceptRow.integer("sec_conc") &&
+           novelty.row.date("fec_real") == conceptRow.date("fec_nove");
+}
+
+} // namespace
+
+void Liquidation::pNmLiqConcEgreso(const ConceptArguments& call, Dataset& novelties) {
+    gSmCodConc = call.QryConceptos.integer("cod_conc");
+    walkNovelties(*this, call, novelties, liquidateDeduction, gBoSecConc ? isTheOneOfTheConceptRow : nullptr);
+}
+
+} // namespace nomina
