@@ -1440,16 +1440,16 @@ SELECT cod_empr, cod_empl, nro_cont, cod_conc, sec_conc, tip_nomi, fec_acum, val
   FROM nm_acumu;
 
 -- What each value paid adds to the base of each prototype that holds its concept. Every concept that is not an earning
--- is a deduction. The fixed part is made of the salary, fixed concepts 1 to 3, the vacation taken and incapacities.
+-- is a deduction. The fixed part is made of the salary, fixed concepts 1 to 3, the vacation taken and the first of the
+-- incapacity concepts, as in the engine's own query.
 CREATE VIEW base_values AS
 SELECT paid.cod_empr, paid.cod_empl, paid.nro_cont, paid.fec_acum, line.cod_prot,
        line.por_prom * paid.val_acum / 100 AS amount,
        CASE WHEN concept.tip_conc = 'I' THEN 1 ELSE -1 END AS sign,
        paid.cod_conc IN (roles.cod_suel, roles.cod_con1, roles.cod_con2, roles.cod_con3, roles.cod_vact,
-                         incapacity.cod_conc) AS is_fixed
+                         (SELECT MIN(cod_conc) FROM nm_painc WHERE cod_empr = line.cod_empr)) AS is_fixed
   FROM paid_values paid
   JOIN nm_proto line ON line.cod_empr = paid.cod_empr AND line.cod_conc = paid.cod_conc
   JOIN nm_tprot prototype ON prototype.cod_empr = line.cod_empr AND prototype.cod_prot = line.cod_prot
   JOIN nm_conce concept ON concept.cod_empr = line.cod_empr AND concept.cod_conc = line.cod_conc
-  LEFT JOIN nm_parco roles ON roles.cod_empr = line.cod_empr
-  LEFT JOIN nm_painc incapacity ON incapacity.cod_empr = line.cod_empr AND incapacity.cod_conc = line.cod_conc;
+  LEFT JOIN nm_parco roles ON roles.cod_empr = line.cod_empr;
