@@ -4,6 +4,16 @@
 
 namespace nomina {
 
+/// What designations or assignments pay in a window, besides the salary.
+struct PostPay {
+    Extended pay = 0;
+    Extended payDays = 0;
+    Extended premium = 0;
+    Extended premiumDays = 0;
+    Extended currentPay = 0;     ///< Of the latest one, its absences included.
+    Extended currentPremium = 0; ///< Its monthly premium.
+};
+
 /// What the built-in names work out once for an employee, grouped by the file that does so.
 struct VariableCaches {
     // context_names.cpp
@@ -104,24 +114,50 @@ struct VariableCaches {
     PaidAbsenceDays paidAbsences; ///< Those of the period, by kind of day.
 
     // contribution_names.cpp
+    bool gBoPor_Caja = false; ///< POR_CAJA is read.
+    bool gBoPor_Bssc = false; ///< POR_BSSC is.
+    bool gBoIbcMans = false;  ///< IBC_MANS is.
+    bool gBoIbcMang = false;  ///< IBC_MESG is.
+    bool gBoCentp = false;    ///< TAR_ATEP and CLA_RIES are.
+    Extended gExPor_Caja = 0; ///< Rate of the family compensation fund.
+    Extended gExPor_Bssc = 0; ///< Percentage of that fund's base.
+    Extended gExMesAnte = 0;  ///< Contribution base of the previous month.
+    Extended gExMesGlob = 0;  ///< That of the month before the one in IBC_MESE.
+    Extended gExTarAtep = 0;  ///< Occupational-risk rate of the work centre.
+    int gInClaRies = 0;       ///< Its risk class.
 
     // salary_names.cpp
-
-    // position_names.cpp
-
-    // salary_change_names.cpp
+    Extended gExSue_nove = 0; ///< The salary that SUE_NOVE last found in the history, under gBoSue_Nove.
 
     // designation_names.cpp
+    bool gBoSue_Desi = false; ///< designationPay is worked out.
+    bool gBoSue_Asig = false; ///< assignmentPay is.
+    PostPay designationPay;   ///< For designations to a head post.
+    PostPay assignmentPay;    ///< For assignments of functions.
 
     // public_sector_names.cpp
+    bool gBoIntHora = false; ///< INT_HORA is read.
+    Extended gExIntHora = 0; ///< Hours of the working day.
 
     // family_names.cpp
+    bool gBoFecNaci = false;       ///< birthDate is read.
+    bool gBoNumHijo = false;       ///< NUM_HIJO is counted.
+    bool gBoNumHies = false;       ///< NUM_HIES is.
+    bool gBoHijMe18 = false;       ///< HIJ_ME18 is.
+    bool gBoLiq_Cont = false;      ///< LIQ_CONT is known.
+    std::optional<Date> birthDate; ///< The employee's.
+    Extended gExNumHijo = 0;       ///< Living children under the age limit.
+    Extended gExNumHies = 0;       ///< Those who study, under a limit of their own.
+    Extended gExDiaHij18 = 0;      ///< Those under 18.
+    char gStLiq_Cont = 'N';        ///< 'S' when a contractor has approved work in the period.
 
     // base_names.cpp
-
-    // garnishment_names.cpp
+    Extended GExval_cesa = 0; ///< Severance in the pre-payroll, as of the last request.
+    Extended gExval_inte = 0; ///< Its interest, likewise.
 
     // withholding_names.cpp
+    bool GBotrm_diar = false; ///< TRM_DIAR is read.
+    Extended GExtrm_diar = 0; ///< Today's exchange rate.
 };
 
 } // namespace nomina

@@ -13,6 +13,11 @@ inline DateRange yearSoFar(const Variables& engine) {
     return {EneroPrimero(engine.GDtFec_liqu), engine.GDtFec_liqu};
 }
 
+/// From the 1st of the month in which the period starts to the period's end.
+inline DateRange monthToPeriodEnd(const Variables& engine) {
+    return {PrimerDiaDelMes(engine.GDtFec_Inic), engine.GDtFec_fina};
+}
+
 /// The date of the employee row from which some seniority counts. It is an error to lack it.
 Date seniorityStart(const Variables& engine, std::string_view column);
 /// Commercial years worked from that date to `end`.

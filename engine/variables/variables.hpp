@@ -28,12 +28,16 @@ public:
     std::optional<std::string> contractVariable(const ContractKey& key, std::string_view name);
 
     // exchange_rate.cpp
-    /// The latest rate, inside a window, of the currency that a contract's variable PAG_MEXT names.
+    /// The latest rate inside a window, whatever its currency.
+    std::optional<Extended> exchangeRate(DateRange window) const;
+    /// The same, of the currency that a contract's variable PAG_MEXT names.
     std::optional<Extended> exchangeRate(const ContractKey& key, DateRange window);
+    /// The rate of the day on which the engine runs; 0 when there is none.
+    Extended todaysExchangeRate() const;
 
     // dependants.cpp
     /// How many of an employee's dependants qualify for the withholding deduction at a date.
-    int ValidarDependientes(int PSiCodEmpr, EmployeeCode pExCodEmpl, Date PDtFecAcum);
+    int ValidarDependientes(int PSiCodEmpr, EmployeeCode pExCodEmpl, Date PDtFecAcum) const;
 
 protected:
     Variables() = default;
