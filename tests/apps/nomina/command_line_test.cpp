@@ -1,0 +1,132 @@
+#include "demo_fixture.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace nomina {
+namespace {
+
+using testing::Contains;
+using testing::ContainsRegex;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+TEST(CommandLine, WhatKeepsARunFromStartingGetsOneLineAndWritesNothing) {
+    const DemoCompany demo;
+    const TestDatabase empty(Backend::sqlite);
+    const std::string missing = demo.name() + ".missing";
+    const auto with = [&](std::size_t position, const std::string& word) {
+        Words words = demo.command();
+        words[position] = word;
+        return words;
+    };
+    const std::vector<std::pair<Words, std::string>> cases{
+        {{}, "«crear» o «liquidar»"},
+        {{"liquidar", demo.name()}, "Falta la opción --empresa"},
+        {{"crear"}, "Falta la base de datos"},
+        {{"crear", demo.name()}, "ya tiene las tablas"},
+        {{"crear", missing, "--contratos", "0"}, "--contratos debe ser"},
+        {with(1, missing), ".missing"},
+        {with(1, empty.name()), "nomina crear"},
+        {with(3, "7"), "La empresa 7 no existe"},
+        {with(5, "99"), "El prototipo 99 no existe"},
+        {demo.command("2025-02-30"), "--desde debe ser una fecha"},
+        {demo.command("2025-04-01"), "al revés"},
+        {demo.command() + Words{"--pago"}, "le falta su valor"},
+        {demo.command() + Words{"--rapido"}, "La opción --rapido no existe"},
+        {demo.command() + Words{"--tipo", "AB"}, "--tipo debe ser una letra"},
+        {demo.command() + Words{"--empleado", "9-3"}, "--empleado debe ser"},
+        {demo.command() + Words{"--empleado", "5"}, "No hay contratos"},
+        {demo.command() + Words{"--motor", "DB2"}, "El motor «DB2» no existe"},
+        {demo.command() + Words{"--entrada", "gBoNada=S"}, "no tiene la entrada «gBoNada»"},
+        {demo.command() + Words{"--entrada", "gBoInserta=1"}, "gBoInserta debe ser S o N"},
+        {demo.command() + Words{"--simular", "--motor", "ora"}, "No se puede simular con ORA"},
+        {demo.command() + Words{"--simular", "--entrada", "gStDrvZen=ORA"}, "No se puede simular con ORA"},
+    };
+    for (const auto& [words, complaint] : cases) {
+        SCOPED_TRACE(complaint);
+        const Printed printed = runNomina(words);
+        EXPECT_EQ(printed.code, ExitCode::couldNotStart);
+        EXPECT_THAT(printed.err, HasSubstr(complaint));
+        EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
+        EXPECT_THAT(printed.out, IsEmpty());
+    }
+    EXPECT_THAT(demo.written(), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(CommandLine, ASimulationShowsTheConceptsAndKeepsNothing) {
+    const DemoCompany demo;
+    const Printed printed = demo.liquidateMarch({"--empleado", "1007", "--simular"});
+    EXPECT_EQ(printed.code, ExitCode::success);
+    EXPECT_THAT(printed.out, ContainsRegex(" 1  × 30 +Sueldo básico +1.800.000\n"));
+    EXPECT_THAT(printed.out, ContainsRegex("62 +Préstamo {30,}928.000\n"));
+    EXPECT_THAT(printed.out, HasSubstr("no se guardó nada"));
+    EXPECT_EQ(demo.liquidateMarch({"--simular", "--motor", "SYBASE"}).code, ExitCode::success);
+    EXPECT_THAT(demo.written(), IsEmpty());
+}
+
+TEST(CommandLine, InputsComeFromTheFlagsUnlessTheCommandLineSetsThem) {
+    const DemoCompany demo;
+    demo->executeScript(R"(
+        INSERT INTO gn_lumif (cod_vari, val_vari, pai_vari, emp_vari) VALUES ('Z0000195', '1', 0, 0);
+        UPDATE nm_conce SET fli_auto = '1400 + VAL_UTIL' WHERE cod_conc = 1)");
+    // The subsidy's concept is rounded to thousands while the measure lasts.
+    const Words covid{"--entrada", "GBOLIQCOVID19=s",
+                      "--entrada", "gDtFecFc19=2025-12-31",
+                      "--entrada", "gDtFecInicPer=2025-03-01",
+                      "--entrada", "gexval_util=1200.5",
+                      "--entrada", "gBoInserta=N"};
+    demo.liquidateMarch(covid + Words{"--empleado", "1001"});
+    demo.liquidateMarch(covid + Words{"--empleado", "1002", "--entrada", "gSmZ0000195=0"});
+    EXPECT_THAT(demo.paid(1001), Contains("1 3000"));
+    EXPECT_THAT(demo.paid(1002), Contains("1 2601"));
+    EXPECT_THAT(demo.rows("SELECT cod_empl FROM nm_bases"), IsEmpty());
+}
+
+TEST(CommandLine, ThePeriodNumberComesFromItsRowOrElseFromTheDates) {
+    const DemoCompany demo;
+    demo->execute("UPDATE nm_perio SET per_mese = 4, num_mese = 9");
+    demo.liquidateMarch({"--empleado", "1001"});
+    runNomina(demo.command("2026-02-16", "2026-02-28") + Words{"--empleado", "1001"});
+    EXPECT_THAT(demo.rows("SELECT DISTINCT per_acum, mes_acum FROM nm_preno ORDER BY 1"), ElementsAre("2 2", "4 9"));
+}
+
+TEST(CommandLine, OnlyContractsInForceArePaidAndAnIncompleteOneIsReported) {
+    const DemoCompany demo;
+    demo->executeScript(R"(
+        UPDATE nm_contr SET ind_acti = 'R', fec_deja = '2025-02-28' WHERE cod_empl = 1001;
+        UPDATE nm_contr SET ind_acti = 'I' WHERE cod_empl = 1002;
+        UPDATE nm_contr SET fec_ingr = '2025-04-01' WHERE cod_empl = 1003;
+        DELETE FROM nm_disrf WHERE cod_empl = 1004)");
+    const Printed printed = demo.liquidateMarch({"--empleado", "1001-1005"});
+    EXPECT_EQ(printed.code, ExitCode::incomplete);
+    EXPECT_THAT(printed.out, HasSubstr("Empleado 1004, contrato 1: Al contrato le falta"));
+    EXPECT_THAT(demo.rows("SELECT DISTINCT cod_empl FROM nm_preno"), ElementsAre("1005"));
+}
+
+TEST(CommandLine, ANegativeNetIsBalancedAndCarriedOverWhereTheCompanyAsksForIt) {
+    for (const std::string engine : {"MSSQL", "SYBASE"}) {
+        const DemoCompany demo;
+        demo->executeScript(R"(
+            INSERT INTO nm_conce (cod_empr, cod_conc, tip_conc, red_valo) VALUES (1, 45, 'I', 'S');
+            UPDATE nm_parco SET cod_rpoe = 45, cod_rpme = 69;
+            UPDATE nm_pares SET tip_ende = 'N';
+            UPDATE nm_noved SET val_cuot = 2000000)");
+        EXPECT_EQ(demo.liquidateMarch({"--empleado", "1007", "--motor", engine}).code, ExitCode::success);
+        EXPECT_THAT(demo.paid(1007), Contains("45 144000"));
+        EXPECT_THAT(demo.rows("SELECT cod_empl, val_cuot, fec_pago FROM nm_noved WHERE cod_conc = 69"),
+                    ElementsAre("1007 144000 01/04/2025"));
+    }
+}
+
+TEST(CommandLine, WarnsOfAPaymentDateThatTheBasesCannotSee) {
+    const DemoCompany demo;
+    EXPECT_THAT(demo.liquidateMarch({"--simular", "--pago", "2025-04-01"}).out, HasSubstr("Aviso:"));
+    EXPECT_THAT(demo.liquidateMarch({"--simular", "--pago", "2025-03-28"}).out, Not(HasSubstr("Aviso:")));
+}
+
+} // namespace
+} // namespace nomina

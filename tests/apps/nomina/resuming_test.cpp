@@ -1,0 +1,113 @@
+#include "demo_fixture.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace nomina {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// The real program, running beside the test.
+class Process {
+public:
+    explicit Process(const Words& arguments) {
+        Words words = Words{NOMINA_PATH} + arguments;
+        std::vector<char*> pointers;
+        for (std::string& word : words)
+            pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        const int failure = posix_spawn(&id_, NOMINA_PATH, &quiet, nullptr, pointers.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (failure != 0)
+            throw std::system_error(failure, std::generic_category(), NOMINA_PATH);
+    }
+
+    void send(int signal) const { kill(id_, signal); }
+
+    /// As a shell gives it: 128 plus the signal, for a process that was killed.
+    int exitCode() const {
+        int status = 0;
+        waitpid(id_, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t id_ = 0;
+};
+
+void awaitRowsOf(const DemoCompany& demo, int employee) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (demo.paid(employee).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+class Resuming : public testing::TestWithParam<Backend> {};
+
+TEST_P(Resuming, AFailedContractIsUndoneAndPaidOnceItsFormulaIsMended) {
+    const DemoCompany demo(GetParam());
+    demo->execute("UPDATE nm_conce SET fli_nove = 'VAL_NOVE +' WHERE cod_conc = 62");
+    const Printed broken = demo.liquidateMarch();
+    EXPECT_EQ(broken.code, ExitCode::incomplete);
+    EXPECT_THAT(broken.out, HasSubstr("Empleado 1011, contrato 1: Concepto(62) Hay error en la formula"));
+    EXPECT_THAT(broken.out, HasSubstr("liquidados: 10. Ya liquidados antes: 0. Con error: 2."));
+    EXPECT_THAT(demo.paid(1011), IsEmpty());
+
+    demo->execute("UPDATE nm_conce SET fli_nove = 'VAL_NOVE' WHERE cod_conc = 62");
+    const Printed mended = demo.liquidateMarch();
+    EXPECT_EQ(mended.code, ExitCode::success);
+    EXPECT_THAT(mended.out, HasSubstr("liquidados: 2. Ya liquidados antes: 10. Con error: 0."));
+    EXPECT_EQ(demo.written(), unbrokenMarch());
+}
+
+TEST_P(Resuming, ARunThatIsInterruptedAndThenKilledEndsLikeAnUnbrokenOne) {
+    constexpr int contracts = 600;
+    const DemoCompany demo(GetParam(), contracts);
+    const Process interrupted(demo.command());
+    awaitRowsOf(demo, 1005);
+    interrupted.send(SIGINT);
+    EXPECT_EQ(interrupted.exitCode(), static_cast<int>(ExitCode::incomplete));
+
+    const int next = demo->select("SELECT MAX(cod_empl) + 5 AS next FROM nm_preno").integer("next");
+    const Process killed(demo.command());
+    awaitRowsOf(demo, next);
+    killed.send(SIGKILL);
+    EXPECT_EQ(killed.exitCode(), 128 + SIGKILL);
+
+    EXPECT_EQ(demo.liquidateMarch().code, ExitCode::success);
+    EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
+}
+
+TEST_P(Resuming, ProcessesThatRaceForTheSameContractsPayEachOnce) {
+    constexpr int contracts = 120;
+    const DemoCompany demo(GetParam(), contracts);
+    for (const Process& racer : {Process(demo.command()), Process(demo.command()), Process(demo.command())})
+        EXPECT_EQ(racer.exitCode(), 0);
+    EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
+}
+
+TEST_P(Resuming, AContractThatEarnedNothingIsNotRefusedItsLoanTwice) {
+    const DemoCompany demo(GetParam());
+    demo->execute(R"(INSERT INTO nm_diasn (cod_empr, cod_empl, nro_cont, cod_conc, fec_desd, fec_hast, num_dias)
+                     VALUES (1, 1007, '1', 41, '2025-03-01', '2025-03-31', 30))");
+    demo.liquidateMarch({"--empleado", "1007"});
+    EXPECT_THAT(demo.liquidateMarch({"--empleado", "1007"}).out, HasSubstr("Ya liquidados antes: 1."));
+    EXPECT_THAT(demo.rows("SELECT val_nove, nov_gene FROM nm_nosde"), ElementsAre("1100000 N"));
+}
+
+INSTANTIATE_TEST_SUITE_P(On, Resuming, testing::Values(Backend::sqlite, Backend::postgresql),
+                         [](const auto& run) { return run.param == Backend::sqlite ? "SQLite" : "PostgreSQL"; });
+
+} // namespace
+} // namespace nomina
