@@ -111,6 +111,8 @@ void PayrollRun::openCompany() {
                                 company));
     data_.QryPrototipos.open({company, request_.prototype});
     data_.QryNmContr.setSql(data_.QryNmContr.sql() + std::string(oneContract));
+    // Under "SYBASE" the rows go through this dataset, and later concepts read them from the table.
+    data_.QryNmPreno.setCachedUpdates(false);
     engine_.QryPrenomina.setSql(paidOfBalance);
     substitutesEmployer_ =
         !database_.select("SELECT cod_empr FROM nm_pasup WHERE cod_empr = :company", {company}).isEmpty();
@@ -220,7 +222,6 @@ void PayrollRun::resetEngine(const Contract& contract) {
     engine_.clearAccumulators();
     engine_.gDcEmbargNvl.clear();
     engine_.CtDtsNmpreno.clear();
-    data_.QryNmPreno.cancelUpdates();
     data_.QryNmPreno.close();
     totals_ = {};
 
@@ -282,7 +283,6 @@ RunArguments PayrollRun::argumentsOfContract() {
 }
 
 void PayrollRun::adjustAfterRun(const RunArguments& run) {
-    storePostedRows();
     if (const int balanceConcept = run.QryParametros.integer("cod_rpoe"); balanceConcept > 0) {
         engine_.ConceReajNet({.pQryEmpleado = run.QryEmpleados,
                               .pQryNmPreno = &run.QryNmPreno,
@@ -294,15 +294,9 @@ void PayrollRun::adjustAfterRun(const RunArguments& run) {
                               .pSiMesPeri = run.PSiMesLiqu,
                               .pSiCodRpoe = balanceConcept,
                               .pSiCodRpme = run.QryParametros.integer("cod_rpme")});
-        storePostedRows();
     }
     if (substitutesEmployer_)
         engine_.HomologaConceptoSustitucionPatronal(engine_.keyOf(run.QryEmpleados), run.PDtFecPago);
-}
-
-void PayrollRun::storePostedRows() {
-    if (data_.QryNmPreno.hasPendingUpdates())
-        data_.QryNmPreno.applyUpdates();
 }
 
 /// Some inputs make the engine hand a value to its client instead of writing it.

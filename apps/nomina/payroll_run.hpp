@@ -77,7 +77,6 @@ private:
     void openContractDatasets(const ContractKey& key);
     RunArguments argumentsOfContract();
     void adjustAfterRun(const RunArguments& run);
-    void storePostedRows();
     void reportHeldBack();
 
     SDatabase& database_;

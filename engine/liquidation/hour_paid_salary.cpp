@@ -189,12 +189,10 @@ private:
         const Extended shortfall = roundHalfEven(employee_.number("sue_basi") / commercialMonth * days - paid);
         if (shortfall <= 0)
             return;
-        const Dataset readjustment = localConcept(engine_, call_.QryConceptos.integer("con_reaj"));
-        if (readjustment.isEmpty())
-            logConcept(engine_, employee_, call_.QryConceptos.integer("cod_conc"),
-                       "No Se Encuentra Definido Concepto de Reajuste de Sueldo.");
+        if (const auto readjustment = companyConcept(engine_, call_.QryConceptos.integer("con_reaj")))
+            store(lineFor(*readjustment, {.value = shortfall}, {}));
         else
-            store(lineFor(readjustment, {.value = shortfall}, {}));
+            logConcept(engine_, employee_, engine_.gSmCodConc, missingReadjustment(engine_.gSmCodConc).what());
     }
 
     Line lineFor(const Row& conceptRow, Amount pay, std::string observation) const {

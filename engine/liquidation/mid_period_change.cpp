@@ -214,12 +214,11 @@ private:
 /// What was overpaid goes under the readjustment concept, and the concept itself gets no row.
 void writeRefund(Liquidation& engine, const ConceptArguments& call, Line line, Amount overpaid) {
     const Amount refund = asRefund(overpaid);
-    const std::optional<Dataset> readjustment = fixedValueReadjustmentConcept(engine, call);
+    const std::optional<Row> readjustment = fixedValueReadjustmentConcept(engine, call);
     if (!readjustment) {
         if (refund.value == 0)
             return;
-        throw Error(
-            fmt::format("No Se Encuentra Definido Concepto de Reajuste para el Concepto({})", engine.gSmCodConc));
+        throw missingReadjustment(engine.gSmCodConc);
     }
     line.conceptRow = *readjustment;
     line.amount = call.isSettlement() ? refund : overpaid;

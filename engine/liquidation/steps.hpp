@@ -29,9 +29,9 @@ struct Line {
 Line lineOf(const Liquidation& engine, const ConceptArguments& call, Row conceptRow, Amount amount, Extended base);
 void record(Liquidation& engine, const ConceptArguments& call, const Line& line);
 PrePayrollEntry entryOf(const Liquidation& engine, const ConceptArguments& call, const Line& line);
-/// Also leaves the line's instalment number in gSmNumCuot.
-void write(Liquidation& engine, const ConceptArguments& call, const Line& line);
-void recordAndWrite(Liquidation& engine, const ConceptArguments& call, const Line& line);
+/// Also leaves the line's instalment number in gSmNumCuot. False when the row could not be stored.
+bool write(Liquidation& engine, const ConceptArguments& call, const Line& line);
+bool recordAndWrite(Liquidation& engine, const ConceptArguments& call, const Line& line);
 
 /// The number of the vacation period that the last formula paid, when it divides DIA_TOVT by DIA_DERE.
 std::optional<int> instalmentCount(const Liquidation& engine);
@@ -42,20 +42,39 @@ void logConcept(const Liquidation& engine, const Row& employee, int conceptCode,
 
 // readjustment.cpp
 
-/// The company's concepts as the writer needs them: QryLocalConce, narrowed to one. Empty when it has no such concept.
-Dataset localConcept(const Liquidation& engine, int conceptCode);
 /// The concept that DIA_CONT of the call's concept names for what was overpaid; nothing when it names none. It is an
 /// error for it not to exist, and logged when it stores quantities by another factor.
-std::optional<Dataset> ownReadjustmentConcept(Liquidation& engine, const ConceptArguments& call);
+std::optional<Row> ownReadjustmentConcept(const Liquidation& engine, const ConceptArguments& call);
 /// That concept; without one, the error that no refund concept is defined.
-Dataset requiredReadjustmentConcept(Liquidation& engine, const ConceptArguments& call);
+Row requiredReadjustmentConcept(const Liquidation& engine, const ConceptArguments& call);
 /// That concept or, for the salary and the fixed values, the one that the company's parameters name.
-std::optional<Dataset> fixedValueReadjustmentConcept(Liquidation& engine, const ConceptArguments& call);
+std::optional<Row> fixedValueReadjustmentConcept(Liquidation& engine, const ConceptArguments& call);
+/// The error of a concept whose readjustment concept does not exist.
+Error missingReadjustment(int conceptCode);
 /// An overpayment as its readjustment row carries it: the signs turned, and whatever is then below 1 dropped.
 Amount asRefund(Amount overpaid);
+/// The same for a whole line, to be written under a readjustment concept.
+Line asRefund(Line overpaid, Row readjustmentConcept);
+
+// concepts.cpp
+
+/// One of the company's concepts, from QryNmConce. The code 0 names none.
+std::optional<Row> companyConcept(const Liquidation& engine, int conceptCode);
+/// A concept's line in a prototype, with its INC_VARI; empty when it is not in it.
+Dataset prototypeLine(const Liquidation& engine, int prototype, int conceptCode);
+/// Whether a concept pays the salary or one of the fixed values 1 to 8.
+bool paysFixedValue(Liquidation& engine, const Row& parameters, int conceptCode);
+/// Whether a concept is a salary that the company pays by the hour.
+bool isPaidByTheHour(const Liquidation& engine, int conceptCode);
+/// A stored quantity of a concept, without the factor that it was stored with.
+Extended withoutFactor(const Liquidation& engine, int conceptCode, Extended storedQuantity);
+/// Leaves nothing of the last concept for the next.
+void startConcept(Liquidation& engine);
 
 // settlement_adjustment.cpp
 
+/// The sums of VAL_ACUM and CAN_ACUM over the rows that have a value.
+Amount valuedAmount(const Dataset& rows);
 /// AjusteDefinitivo for the call's contract and concept, at the run's settlement date.
 Amount leftToSettle(Liquidation& engine, const ConceptArguments& call, Amount amount, int sequence = 0);
 
@@ -98,5 +117,19 @@ public:
 
 /// The part of a fixed concept's value that may be deducted. Throws DeductionRefused when none may.
 Extended limitFixedDeduction(Liquidation& engine, const ConceptArguments& call, Extended value);
+
+/// Runs one concept or novelty. What goes wrong in it is logged and, unless it is a refusal, counted in `failed`.
+template <class Step>
+void attempt(Liquidation& engine, const RunArguments& run, int& failed, Step step) {
+    const int conceptCode = run.QryConceptos.integer("cod_conc");
+    try {
+        step();
+    } catch (const DeductionRefused& refusal) {
+        logConcept(engine, run.QryEmpleados, conceptCode, refusal.what());
+    } catch (const std::exception& failure) {
+        ++failed;
+        logConcept(engine, run.QryEmpleados, conceptCode, failure.what());
+    }
+}
 
 } // namespace nomina

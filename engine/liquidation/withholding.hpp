@@ -5,11 +5,13 @@
 // The arguments and results of the withholding-tax calculators.
 namespace nomina {
 
+inline constexpr int thousands = 3; ///< As a power of ten.
+
 /// The power of ten that a withholding is rounded at: units below 100, hundreds below 10,000, then thousands.
 constexpr int withholdingPower(Extended tax) {
     if (tax < 100)
         return 0;
-    return tax < 10'000 ? 2 : 3;
+    return tax < 10'000 ? 2 : thousands;
 }
 
 /// What the housing cap is compared with. Under any other letter the cap itself is granted.

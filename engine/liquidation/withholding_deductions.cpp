@@ -6,7 +6,6 @@
 namespace nomina {
 namespace {
 
-constexpr int thousands = 3;
 constexpr int tenDayPayroll = 10;
 constexpr int lastDayOfFirstHalf = 16;
 /// A year's income is twelve salaries and the service bonus.

@@ -1,5 +1,7 @@
 #include "engine/liquidation/liquidation.hpp"
 
+#include <cmath>
+
 namespace nomina {
 namespace {
 
@@ -67,6 +69,15 @@ Extended Liquidation::CalPorcReteMultContr(const WithholdingShareRequest& reques
 
     const Extended share = request.pingtota > 0 ? income * request.ptotrete / request.pingtota : 0;
     return RedondearRete(share, withholdingPower(share));
+}
+
+Extended Liquidation::RedondearRete(Extended pExNumero, int pSmPotenciaDiez) {
+    const Extended unit = std::pow(10.0L, pSmPotenciaDiez);
+    const Extended units = pExNumero / unit;
+    if (pSmPotenciaDiez >= 0 && pSmPotenciaDiez <= thousands)
+        return roundHalfDown(units) * unit;
+    const Extended whole = roundTowardZero(units);
+    return (units > whole && !nearlyEqual(units, whole) ? whole + 1 : whole) * unit;
 }
 
 int Liquidation::CalSemestreProc(Date PDtFecAcum) {
