@@ -71,17 +71,17 @@ void balancePrePayroll(Liquidation& engine, const NetBalanceRequest& request) {
     const Extended balance = excessOfDeductions(engine, request);
     if (balance <= 0)
         return;
-    const Dataset balanceConcept = localConcept(engine, request.pSiCodRpoe);
-    if (request.pSiCodRpoe == 0 || balanceConcept.isEmpty())
+    const auto balanceConcept = companyConcept(engine, request.pSiCodRpoe);
+    if (!balanceConcept)
         throw Error(fmt::format("No Se Encuentra Definido el Concepto({})", request.pSiCodRpoe));
-    if (roundAsStored(balance, balanceConcept.isYes("red_valo")) == 0)
+    if (roundAsStored(balance, balanceConcept->isYes("red_valo")) == 0)
         return;
 
     // The row goes last: once Oracle has committed it, or the client's dataset has taken it, there is no way back.
     Transaction both(engine.database());
     if (request.pStTipNomi != PayrollType::settlement)
         carryOver(engine, request, balance);
-    if (writeBalanceRow(engine, request, balanceConcept, balance))
+    if (writeBalanceRow(engine, request, *balanceConcept, balance))
         both.commit();
 }
 

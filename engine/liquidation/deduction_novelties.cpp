@@ -179,7 +179,7 @@ void setAside(const Novelty& novelty, Extended value) {
 
 /// Gives back what was deducted in excess. False when the row could not be stored.
 bool refund(const Novelty& novelty, const Line& own, Amount excess) {
-    const Dataset refundConcept = requiredReadjustmentConcept(novelty.engine, novelty.call);
+    const Row refundConcept = requiredReadjustmentConcept(novelty.engine, novelty.call);
     const Line line = readjustmentLine(novelty, own, refundConcept, asRefund(excess));
     record(novelty.engine, novelty.call, line);
     return store(novelty, line);

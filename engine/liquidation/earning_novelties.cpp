@@ -44,11 +44,11 @@ bool isAlreadyPaid(const Novelty& novelty) {
 /// Takes an overpayment back under the concept's readjustment concept or, without one, as a negative row of its own.
 void writeReadjustment(const Novelty& novelty, const Line& own, Amount overpaid) {
     Liquidation& engine = novelty.engine;
-    std::optional<Dataset> target = ownReadjustmentConcept(engine, novelty.call);
+    std::optional<Row> target = ownReadjustmentConcept(engine, novelty.call);
     const Amount amount = target ? asRefund(overpaid) : overpaid;
     if (!target)
-        target = localConcept(engine, novelty.conceptCode);
-    if (target->isEmpty())
+        target = companyConcept(engine, novelty.conceptCode);
+    if (!target)
         throw Error("No Se Encuentra Definido Concepto de Reajuste ");
     // What was paid has been set against this amount already.
     engine.gBoEgreso = true;
