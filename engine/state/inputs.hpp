@@ -28,7 +28,7 @@ struct Inputs {
     bool gBoZ0000117 = false; ///< Declared deductions count from the date of their certificate.
     bool gBoZ0000146 = false; ///< A settlement grants the whole dependants cap.
     int gSmZ0000034 = 0;      ///< Prototype whose concepts settle all their novelties, whatever their date.
-    int gSmZ0000110 = 0;      ///< Prototype whose quantities divide an average of kind S.
+    int gSmZ0000110 = 0;      ///< Prototype whose quantities divide an average of kind S, and make DIA_REPA.
     int gSmZ0000195 = 0;      ///< Concept of the COVID-19 subsidy.
     int gSmZ0000196 = 0;      ///< Concept of the COVID-19 relief.
     std::string gStLumFlag30; ///< "S": incapacities are matched by RMT_DIAS, and dependants are always claimed.
@@ -99,7 +99,8 @@ struct Inputs {
     int gSmPrototipoDeBase = 0;        ///< Prototype whose window the salary-change variables use; 0 for none.
     int lSmCodPrim = 0;                ///< Service-bonus concept, for the salary-change variables.
     int lInCodPrvac = 0;               ///< Vacation-bonus concept, likewise.
-    int gSmCodProa = 0;                ///< Prototype of the accumulated quantities.
+    int gSmCodProa = 0;                ///< Prototype whose quantities CAN_AUAG sums.
+    bool GBoval_prim = false;          ///< VAL_PRIM reads the pre-payroll instead of GExval_prim.
     Extended gDoValSmlv = 0;           ///< The monthly minimum wage.
 
     // Salary and fixed values.
@@ -163,7 +164,6 @@ struct Inputs {
     bool gBodia_inpa = false;   ///< Likewise DIA_INPA.
     bool GBoval_cesa = false;   ///< Likewise VAL_CESA.
     bool gBoval_inte = false;   ///< Likewise VAL_INTE.
-    bool GBoval_prim = false;   ///< Likewise VAL_PRIM.
     bool gBoReterel = false;    ///< Move the next value to gExValRete instead of writing it.
     bool gBoCalFinProc = false; ///< ConceReajNet works the balance out and writes its row.
 

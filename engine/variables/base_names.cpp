@@ -35,7 +35,7 @@ Extended severance(Variables& engine) {
     return engine.GExval_cesa;
 }
 
-/// Companies' formulas rely on its being the concept in COD_INTE, although COD_INTC is that of the interest.
+/// It reads the concept in COD_INTE, not that in COD_INTC: existing formulas may count on it.
 Extended severanceInterest(Variables& engine) {
     onRequest(engine.gBoval_inte, [&] { engine.gExval_inte = benefit(engine, "cod_inte"); });
     return engine.gExval_inte;

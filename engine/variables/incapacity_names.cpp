@@ -19,10 +19,6 @@ constexpr std::string_view QryDiaAusC = R"(
        AND b.cod_empr = a.cod_empr AND b.cod_conc = :concept AND b.cod_acum = a.cod_conc AND b.cod_acum <> b.cod_conc
        AND a.fec_hast >= :first AND a.fec_desd <= :last)";
 
-DateRange monthSoFar(const Variables& engine) {
-    return {PrimerDiaDelMes(engine.GDtFec_Inic), engine.GDtFec_fina};
-}
-
 /// The days that an earlier payroll paid are left out.
 Extended incapacityDays(Variables& engine) {
     const Date start = engine.gBofec_cont ? engine.GDtFec_Inic : std::max(engine.GDtFec_Inic, engine.gDtFec_Cont);
@@ -40,7 +36,7 @@ Extended chainedDays(Variables& engine) {
 }
 
 Extended incapacityDaysOfMonth(Variables& engine) {
-    return engine.CalcDiasTotalesIncapacidadMes(engine.runContract(), monthSoFar(engine));
+    return engine.CalcDiasTotalesIncapacidadMes(engine.runContract(), monthToPeriodEnd(engine));
 }
 
 template <IncapacityKind kind>
@@ -67,7 +63,7 @@ int passesOver31st(Variables& engine) {
 }
 
 Extended paidAbsenceDaysOfMonth(Variables& engine) {
-    return wholePaidAbsenceDays(engine, monthSoFar(engine));
+    return wholePaidAbsenceDays(engine, monthToPeriodEnd(engine));
 }
 
 template <auto kindOfDay>
