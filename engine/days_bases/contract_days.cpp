@@ -45,12 +45,13 @@ Extended daysWorkedUnder(DaysAndBases& engine, const Row& contract, Dataset& abs
 
 /// The last day to settle under a contract, when `next` is the first that no earlier contract took.
 std::optional<Date> lastDayToSettle(const Row& contract, DateRange window, Date next) {
-    const auto expiry = contract.is("tip_cont", "F") ? contract.optionalDate("fec_venc") : std::nullopt;
+    const bool fixedTerm = contract.is("tip_cont", "F") && !contract.isNull("fec_venc");
+    const Date expiry = contract.date("fec_venc");
     const Date left = contract.date("fec_deja");
     if ((contract.is("ind_acti", "I") || contract.is("ind_acti", "R")) && window.contains(left))
-        return expiry.value_or(left);
+        return fixedTerm ? expiry : left;
     if (contract.is("ind_acti", "A") && next <= window.to)
-        return std::min(expiry.value_or(window.to), window.to);
+        return fixedTerm ? std::min(expiry, window.to) : window.to;
     return std::nullopt;
 }
 
