@@ -40,9 +40,8 @@ Answer paidUnderContract(Variables& engine) {
 
 template <Extended Amount::*figure>
 Answer paidUnderAllContracts(Variables& engine) {
-    ContractKey key = engine.runContract();
-    key.contract = everyContract;
-    return paidForNovelty(engine, key).*figure;
+    const ContractKey key = engine.runContract();
+    return paidForNovelty(engine, {key.company, key.employee, std::string(everyContract)}).*figure;
 }
 
 constexpr BuiltIn names[] = {
