@@ -1,5 +1,5 @@
 #include "platform/core/errors.hpp"
-#include "tests/engine/liquidation/run_fixture.hpp"
+#include "tests/engine/fixture/run_fixture.hpp"
 
 namespace nomina {
 namespace {
