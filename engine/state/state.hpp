@@ -193,9 +193,9 @@ struct ConceptState {
     // Variables worked out once for each concept.
     bool gBoSue_Nove = false; ///< SUE_NOVE is worked out already.
     bool GBodia_vaca = false; ///< DIA_VACA is to be worked out afresh.
-    bool GBodia_tovt = false; ///< So are the two below.
-    Extended GExdia_tovt = 0; ///< DIA_TOVT: vacation days taken.
-    Extended GExdia_dere = 0; ///< DIA_DERE: vacation days earned by a year.
+    bool GBodia_tovt = false; ///< So is DIA_TOVT.
+    Extended GExdia_tovt = 0; ///< DIA_TOVT: days in the contract's vacation rows.
+    Extended GExdia_dere = 0; ///< DIA_DERE: their instalments.
 };
 
 } // namespace nomina

@@ -72,7 +72,8 @@ struct VariableCaches {
     int GExMes_CmpH = 0;      ///< Months complete from their first business day.
 
     // vacation_pay_names.cpp
-    std::optional<DateRange> vacationPayPeriod; ///< The period for which vacationPay was read.
+    ContractKey vacationPayContract;            ///< The contract for which vacationPay was read.
+    std::optional<DateRange> vacationPayPeriod; ///< And the period.
     Amount vacationPay;                         ///< The vacation concept's pre-payroll rows in it.
     Extended GExdia_vaca = 0;                   ///< Their days, as of the last request.
     Extended GExval_vaca = 0;                   ///< Their value, likewise.

@@ -26,6 +26,8 @@ Extended yearsOfService(Variables& engine) {
 }
 
 Extended yearsUnderAllContracts(Variables& engine) {
+    // Like every other seniority, it cannot be counted without its date.
+    seniorityStart(engine, "fec_ingr");
     engine.GExano_anti =
         engine.DiasTrabajadosTodosContratos(engine.runEmployee(), engine.GDtFec_liqu, DayMode::commercial) /
         commercialYear;
@@ -40,9 +42,12 @@ Extended daysOfSeniority(Variables& engine) {
     return daysIn(engine, seniority(engine), dayModeOf(engine.runEmployee()), HireDate::ignore).worked;
 }
 
-/// Without a seniority date the count starts with the contract.
+/// Without a seniority date the count starts with the contract, unless that continues another employer's.
 Extended commercialDaysOfSeniority(Variables& engine) {
-    const Date start = seniorityStart(engine, engine.runEmployee().isNull("fec_anti") ? "fec_ingr" : "fec_anti");
+    const Row& employee = engine.runEmployee();
+    const bool fromHiring = employee.isNull("fec_anti") && !(engine.gBoVaLiquiS && employee.isYes("sus_patr"));
+    // From the eve, as only a start that is moved up to the hire date may get a January whole.
+    const Date start = fromHiring ? seniorityStart(engine, "fec_ingr") - 1 : seniorityStart(engine, "fec_anti");
     return daysIn(engine, {start, engine.GDtFec_liqu}, DayMode::commercial, HireDate::clip).worked;
 }
 

@@ -26,13 +26,14 @@ constexpr char definitiveVacation = 'D';
 Dataset readVacationPay(Variables& engine) {
     Dataset rows = engine.select(QryConsulPreno, engine.runContract(), vacationConceptOf(engine), engine.runPeriod());
     engine.vacationPay = paidAmount(rows);
+    engine.vacationPayContract = engine.runContract();
     engine.vacationPayPeriod = engine.runPeriod();
     return rows;
 }
 
-/// Read once for a period, however many concepts ask.
+/// Read once for a contract and period, however many concepts ask.
 Amount vacationPayOfPeriod(Variables& engine) {
-    if (engine.vacationPayPeriod != engine.runPeriod())
+    if (engine.vacationPayPeriod != engine.runPeriod() || engine.vacationPayContract != engine.runContract())
         readVacationPay(engine);
     return engine.vacationPay;
 }

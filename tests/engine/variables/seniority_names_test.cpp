@@ -6,6 +6,8 @@ namespace {
 /// At the end of March 2025 the contract is five years and a quarter old.
 using SeniorityNames = PayrollWithNames;
 
+constexpr std::string_view noDate = "No Existe Fecha para calculo de Antiguedad del Empleado!!!";
+
 TEST_F(SeniorityNames, YearsRunFromEachDateLessTheAbsencesThatInterrupt) {
     update("nm_contr",
            {{"fec_cesa", on("2024-01-01")}, {"fec_vaca", on("2024-10-01")}, {"fec_anti", on("2018-01-01")}});
@@ -49,8 +51,28 @@ TEST_F(SeniorityNames, AMissingDateFailsAtEveryRequest) {
     stand(march);
 
     for (const char* name : {"ANO_ANTP", "ANO_ANTP", "ANO_ANTC", "ANO_ANTV", "ANO_VAPE", "DIA_ANTI", "DIA_RANT"})
-        EXPECT_EQ(failureOf(name), "No Existe Fecha para calculo de Antiguedad del Empleado!!!") << name;
-    EXPECT_EQ(ask("DIA_ANTC"), 1890);
+        EXPECT_EQ(failureOf(name), noDate) << name;
+
+    update("nm_contr", {{"fec_ingr", Variant()}});
+    stand(march);
+    for (const char* name : {"ANO_ANTI", "ANO_ANTG", "ANO_ANTT", "DIA_ANTC"})
+        EXPECT_EQ(failureOf(name), noDate) << name;
+}
+
+TEST_F(SeniorityNames, TheHireDateStandsInForTheSeniorityDateUnlessTheEmployerWasSubstituted) {
+    addCalendar(between("2025-01-01", "2025-01-05"), {on("2025-01-01")});
+    update("nm_contr", {{"fec_ingr", on("2025-01-02")}, {"fec_anti", Variant()}});
+    stand(march);
+    EXPECT_EQ(ask("DIA_ANTC"), 89);
+
+    // Hired on the year's first business day.
+    setFlag("Z0000017", "S");
+    stand(march);
+    EXPECT_EQ(ask("DIA_ANTC"), 90);
+
+    update("nm_contr", {{"sus_patr", "S"}});
+    stand(march);
+    EXPECT_EQ(failureOf("DIA_ANTC"), noDate);
 }
 
 TEST_F(SeniorityNames, JanuaryFromItsFirstBusinessDayIsCompleteOnlyForSomeNames) {

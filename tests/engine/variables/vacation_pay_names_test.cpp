@@ -17,11 +17,13 @@ protected:
     }
 };
 
-TEST_F(VacationPayNames, DaysAndValueAreReadOnceForThePeriod) {
+TEST_F(VacationPayNames, DaysAndValueAreReadOnceForTheContractAndPeriod) {
     update("nm_conce", {{"num_peri", 2}});
     addVacationRow({1'000'000, 10});
     addVacationRow({500'000, 5});
     addPaid("nm_preno", vacationConcept, march.from - 1, {70, 7});
+    addContract(contract.employee, "2");
+    addVacationRow({400'000, 4}, {{"nro_cont", "2"}});
     stand(march);
     engine.gExDia_Va31 = 1;
     expectAnswers({{"DIA_VA31", 0}, {"VAL_VACA", 0}});
@@ -37,6 +39,11 @@ TEST_F(VacationPayNames, DaysAndValueAreReadOnceForThePeriod) {
     startConcept();
     engine.GDtFec_Inic = february2025.from;
     EXPECT_EQ(ask("DIA_VACA"), 11);
+
+    startConcept();
+    Dataset second = database->select("SELECT cod_empl, nro_cont FROM nm_contr WHERE nro_cont = '2'");
+    engine.QryVarEmple = &second;
+    EXPECT_EQ(ask("DIA_VACA"), 2);
 }
 
 TEST_F(VacationPayNames, AFailureLeavesNoStaleAnswer) {
