@@ -3,6 +3,7 @@
 #include "engine/foundation/selections.hpp"
 #include "engine/foundation/server_procedure.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/text.hpp"
 
 #include <fmt/format.h>
 
@@ -40,7 +41,7 @@ Foundation::Foundation()
 Foundation::~Foundation() = default;
 
 void Foundation::commitOnOracle() {
-    if (gStDrvZen == "ORA")
+    if (equalsIgnoringCase(gStDrvZen, "ORA"))
         execute("COMMIT");
 }
 
