@@ -7,7 +7,7 @@
 namespace nomina {
 namespace {
 
-// Of several validities of one fund, the latest comes first.
+// Of several validities of one fund, the one in force comes first.
 constexpr std::string_view pensionFunds = R"(
     SELECT a.tip_enti, a.cla_cuen, b.fec_inic, b.fec_fina, b.por_apor, b.por_prim, b.val_topr,
            b.fec_invi, b.fec_fivi, b.por_coms, b.por_prse, b.val_tope
@@ -16,6 +16,8 @@ constexpr std::string_view pensionFunds = R"(
      WHERE a.cod_empr = :company AND a.cod_empl = :employee AND a.nro_cont = :contract
        AND UPPER(a.tip_enti) = 'AFP' AND b.cod_sucu = 0
      ORDER BY a.cod_enti, COALESCE(a.cla_cuen, 'Z'),
+              CASE WHEN (a.cla_cuen = 'C' AND b.fec_inic <= :held AND b.fec_fina >= :held)
+                     OR (a.cla_cuen = 'M' AND b.fec_invi <= :held AND b.fec_fivi >= :held) THEN 0 ELSE 1 END,
               CASE WHEN b.fec_inic IS NULL THEN 1 ELSE 0 END, b.fec_inic DESC,
               CASE WHEN b.fec_invi IS NULL THEN 1 ELSE 0 END, b.fec_invi DESC)";
 
@@ -57,7 +59,7 @@ Extended figureInForce(const Row& fund, const FundFigure& figure, Date date) {
 
 template <const FundFigure& figure>
 Answer ofPensionFund(Variables& engine) {
-    for (const Row& fund : engine.select(pensionFunds, engine.runContract())) {
+    for (const Row& fund : engine.select(pensionFunds, engine.runContract(), engine.GDtFec_liqu)) {
         if (!figure.needsCapitals || fund.is("tip_enti", "AFP"))
             return figureInForce(fund, figure, engine.GDtFec_liqu);
     }

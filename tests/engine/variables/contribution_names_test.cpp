@@ -49,6 +49,28 @@ TEST_F(ContributionNames, ThePensionFundsFiguresFollowTheAccountsClassWhileTheyA
     EXPECT_EQ(ask("POR_APOR"), 0);
 }
 
+TEST_F(ContributionNames, NextYearsRatesDoNotHideThoseInForce) {
+    addPensionFund("AFP");
+    insert("nm_entid", {{"tip_enti", "AFP"},
+                        {"cod_enti", 7},
+                        {"cod_sucu", 0},
+                        {"fec_inic", on("2026-01-01")},
+                        {"fec_fina", on("2026-12-31")},
+                        {"por_apor", 17},
+                        {"fec_invi", on("2026-01-01")},
+                        {"fec_fivi", on("2026-12-31")},
+                        {"por_coms", 2.5}});
+    stand(march);
+    EXPECT_EQ(ask("POR_APOR"), 16);
+    engine.GDtFec_liqu = on("2026-01-01");
+    EXPECT_EQ(ask("POR_APOR"), 17);
+
+    update("nm_cuent", {{"cla_cuen", "M"}});
+    EXPECT_EQ(ask("POR_APOR"), 2.5);
+    engine.GDtFec_liqu = on("2025-12-31");
+    EXPECT_EQ(ask("POR_APOR"), 1.5);
+}
+
 TEST_F(ContributionNames, WithoutAPensionFundThereIsNoAnswer) {
     EXPECT_FALSE(isAnswered("VAL_TOPR"));
 
