@@ -35,7 +35,7 @@ Extended severance(Variables& engine) {
     return engine.GExval_cesa;
 }
 
-/// It reads the concept in COD_INTE, not that in COD_INTC: existing formulas may count on it.
+/// Despite its name it reads the concept in COD_INTE, which is the integral salary's, and not that in COD_INTC.
 Extended severanceInterest(Variables& engine) {
     onRequest(engine.gBoval_inte, [&] { engine.gExval_inte = benefit(engine, "cod_inte"); });
     return engine.gExval_inte;

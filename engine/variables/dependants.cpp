@@ -32,7 +32,7 @@ bool relativeCounts(const Row& relative, Date date) {
     if (!isChild(relative))
         return true;
     const std::optional<Date> birth = relative.optionalDate("fec_naci");
-    return birth && CalculoEdad(*birth, date) <= (isStudent(relative) ? oldestStudent : oldestChild);
+    return birth && Variables::CalculoEdad(*birth, date) <= (isStudent(relative) ? oldestStudent : oldestChild);
 }
 
 int countAt(Date date, const Dataset& people, bool (*counts)(const Row&, Date)) {

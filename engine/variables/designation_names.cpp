@@ -51,9 +51,9 @@ std::optional<Dataset> selectIfKept(const Variables& engine, std::string_view sq
 
 class PostValuer {
 public:
-    explicit PostValuer(Variables& engine)
-        : engine_(engine), forServiceBonus_(engine.gStIndProceso == serviceBonusProcess),
-          window_(engine.gDtFecFiva.isZero() ? engine.runPeriod() : monthOf(engine.gDtFecFiva.atMidnight())) {}
+    PostValuer(Variables& engine, DateRange period)
+        : engine_(engine), forServiceBonus_(engine.gStIndProceso == serviceBonusProcess), periodStart_(period.from),
+          window_(engine.gDtFecFiva.isZero() ? period : monthOf(engine.gDtFecFiva.atMidnight())) {}
 
     const PostPay& total() const { return total_; }
 
@@ -78,7 +78,7 @@ public:
         if (forServiceBonus_ && end < window_.to)
             return;
         window_.to = end;
-        add(row, engine_.GDtFec_Inic);
+        add(row, periodStart_);
     }
 
 private:
@@ -128,49 +128,24 @@ private:
 
     Variables& engine_;
     const bool forServiceBonus_;
+    const Date periodStart_;
     DateRange window_; ///< The days that no later row has taken.
     PostPay total_;
     bool paySettled_ = false;
     bool premiumSettled_ = false;
 };
 
-PostPay PNmDesignacion(Variables& engine) {
-    const ContractKey key = engine.runContract();
-    const std::optional<Dataset> earlier = selectIfKept(engine, lastEarlierDesignation, key, engine.GDtFec_Inic);
-    if (!earlier)
-        return {};
-    PostValuer valuer(engine);
-    for (const Row& row : engine.select(designationsSince, key, earlier->date("fec_proc")))
-        valuer.addDesignation(row);
-    return valuer.total();
-}
-
-PostPay PNmSueAsignacion(Variables& engine) {
-    const ContractKey key = engine.runContract();
-    const std::optional<Dataset> latest = selectIfKept(engine, latestAssignment, key, engine.runPeriod());
-    if (!latest)
-        return {};
-    Dataset rows = engine.select(rowsOfAssignment, key, latest->integer("rmt_easi"));
-    // An assignment that began without an end is read only as it stood at the start of the period.
-    rows.last();
-    const bool hasEnd = !rows.isNull("fec_hast");
-    PostValuer valuer(engine);
-    for (const Row& row : rows) {
-        if (hasEnd || (!row.isNull("fec_desd") && row.date("fec_desd") <= engine.GDtFec_Inic))
-            valuer.addAssignment(row);
-    }
-    return valuer.total();
-}
-
 template <Extended PostPay::*figure>
 Answer ofDesignations(Variables& engine) {
-    once(engine.gBoSue_Desi, [&] { engine.designationPay = PNmDesignacion(engine); });
+    once(engine.gBoSue_Desi,
+         [&] { engine.designationPay = engine.PNmDesignacion(engine.runContract(), engine.runPeriod()); });
     return engine.designationPay.*figure;
 }
 
 template <Extended PostPay::*figure>
 Answer ofAssignments(Variables& engine) {
-    once(engine.gBoSue_Asig, [&] { engine.assignmentPay = PNmSueAsignacion(engine); });
+    once(engine.gBoSue_Asig,
+         [&] { engine.assignmentPay = engine.PNmSueAsignacion(engine.runContract(), engine.runPeriod()); });
     return engine.assignmentPay.*figure;
 }
 
@@ -193,6 +168,32 @@ constexpr BuiltIn names[] = {
 };
 
 } // namespace
+
+PostPay Variables::PNmDesignacion(const ContractKey& key, DateRange period) {
+    const std::optional<Dataset> earlier = selectIfKept(*this, lastEarlierDesignation, key, period.from);
+    if (!earlier)
+        return {};
+    PostValuer valuer(*this, period);
+    for (const Row& row : select(designationsSince, key, earlier->date("fec_proc")))
+        valuer.addDesignation(row);
+    return valuer.total();
+}
+
+PostPay Variables::PNmSueAsignacion(const ContractKey& key, DateRange period) {
+    const std::optional<Dataset> latest = selectIfKept(*this, latestAssignment, key, period);
+    if (!latest)
+        return {};
+    Dataset rows = select(rowsOfAssignment, key, latest->integer("rmt_easi"));
+    // An assignment that began without an end is read only as it stood at the start of the period.
+    rows.last();
+    const bool hasEnd = !rows.isNull("fec_hast");
+    PostValuer valuer(*this, period);
+    for (const Row& row : rows) {
+        if (hasEnd || (!row.isNull("fec_desd") && row.date("fec_desd") <= period.from))
+            valuer.addAssignment(row);
+    }
+    return valuer.total();
+}
 
 BuiltIns designationNames() {
     return names;

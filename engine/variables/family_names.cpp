@@ -5,6 +5,8 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/text.hpp"
 
+#include <utility>
+
 namespace nomina {
 namespace {
 
@@ -38,32 +40,27 @@ const std::string approvedWork = R"(
 
 constexpr int ageOfMajority = 18;
 
-enum class Children { all, students };
+EmployeeCode runEmployeeCode(const Variables& engine) {
+    return engine.runEmployee().int64("cod_empl");
+}
 
 template <class... Values>
 Dataset selectForEmployee(const Variables& engine, std::string_view sql, const Values&... values) {
-    return engine.select(sql, engine.gSmCodigoEmpresa, engine.runEmployee().int64("cod_empl"), values...);
+    return engine.select(sql, engine.gSmCodigoEmpresa, runEmployeeCode(engine), values...);
 }
 
 template <class Test>
-int countRelatives(const Variables& engine, Test counts) {
+int countRelatives(const Variables& engine, EmployeeCode employee, Test counts) {
     int count = 0;
-    for (const Row& relative : selectForEmployee(engine, livingRelatives)) {
+    for (const Row& relative : engine.select(livingRelatives, engine.gSmCodigoEmpresa, employee)) {
         if (counts(relative))
             ++count;
     }
     return count;
 }
 
-/// Ages are commercial years at the end of the period's month. A limit of 0 or less is none.
-Extended CalCulNumHijos(const Variables& engine, std::int64_t ageLimit, Children which) {
-    const Date monthEnd = UltimoDiaDelMes(engine.GDtFec_fina);
-    return countRelatives(engine, [&](const Row& relative) {
-        if (!isChild(relative) || (which == Children::students && !isStudent(relative)))
-            return false;
-        const std::optional<Date> birth = relative.optionalDate("fec_naci");
-        return ageLimit <= 0 || (birth && DiasEntre(*birth, monthEnd, DayMode::commercial) / commercialYear < ageLimit);
-    });
+Extended childrenUnder(const Variables& engine, std::int64_t ageLimit, Children which) {
+    return engine.CalCulNumHijos(runEmployeeCode(engine), engine.GDtFec_fina, ageLimit, which);
 }
 
 /// Each company writes its own limit in the name's catalogue entry.
@@ -72,31 +69,31 @@ std::int64_t ageLimitOf(const Variables& engine, const std::string& name) {
 }
 
 Extended children(Variables& engine) {
-    return CalCulNumHijos(engine, ageLimitOf(engine, "NUM_HIJO"), Children::all);
+    return childrenUnder(engine, ageLimitOf(engine, "NUM_HIJO"), Children::all);
 }
 
 Extended studyingChildren(Variables& engine) {
-    return CalCulNumHijos(engine, ageLimitOf(engine, "NUM_HIES"), Children::students);
+    return childrenUnder(engine, ageLimitOf(engine, "NUM_HIES"), Children::students);
 }
 
 Extended minorChildren(Variables& engine) {
-    return CalCulNumHijos(engine, ageOfMajority, Children::all);
+    return childrenUnder(engine, ageOfMajority, Children::all);
 }
 
 int spouses(Variables& engine) {
-    return countRelatives(engine, isSpouse);
+    return countRelatives(engine, runEmployeeCode(engine), isSpouse);
 }
 
 char disability(Variables& engine) {
-    const bool any =
-        countRelatives(engine, isDisabled) > 0 || selectForEmployee(engine, ownDisability).isYes("ind_disc");
+    const bool any = countRelatives(engine, runEmployeeCode(engine), isDisabled) > 0 ||
+                     selectForEmployee(engine, ownDisability).isYes("ind_disc");
     return any ? 'S' : 'N';
 }
 
 int age(Variables& engine) {
     once(engine.gBoFecNaci,
          [&] { engine.birthDate = selectForEmployee(engine, QryBiEmpleNaci).optionalDate("fec_naci"); });
-    return engine.birthDate ? CalculoEdad(*engine.birthDate, engine.GDtFec_fina) : 0;
+    return engine.birthDate ? Variables::CalculoEdad(*engine.birthDate, engine.GDtFec_fina) : 0;
 }
 
 int area(Variables& engine) {
@@ -115,15 +112,8 @@ std::string contractForm(Variables& engine) {
     return engine.runEmployee().text("tip_cnfj");
 }
 
-/// Whether a contractor has approved work in the period.
-char ValidarDetalleContratista(Variables& engine) {
-    const ContractKey key = engine.runContract();
-    try {
-        return engine.select(approvedWork, key, engine.runPeriod()).isEmpty() ? 'N' : 'S';
-    } catch (const DatabaseError&) {
-        engine.log(key.employee, " Verificar creación de la tabla NM_DMOCP ");
-        return 'N';
-    }
+char hasApprovedWork(Variables& engine) {
+    return engine.ValidarDetalleContratista(engine.runContract(), engine.runPeriod());
 }
 
 constexpr BuiltIn names[] = {
@@ -131,7 +121,7 @@ constexpr BuiltIn names[] = {
     {"COD_AREA", computed<area>},
     {"COD_SUBA", computed<bankBranch>},
     {"EDA_EMPL", computed<age>},
-    {"LIQ_CONT", cached<&Variables::gBoLiq_Cont, &Variables::gStLiq_Cont, ValidarDetalleContratista>},
+    {"LIQ_CONT", cached<&Variables::gBoLiq_Cont, &Variables::gStLiq_Cont, hasApprovedWork>},
     {"NUM_CONT", computed<contractsInMonth>},
     {"TIP_CONF", computed<contractForm>},
 
@@ -144,6 +134,32 @@ constexpr BuiltIn names[] = {
 };
 
 } // namespace
+
+int Variables::CalculoEdad(Date birth, Date date) {
+    if (birth > date)
+        return 0;
+    const bool beforeBirthday = std::pair(date.month(), date.day()) < std::pair(birth.month(), birth.day());
+    return date.year() - birth.year() - (beforeBirthday ? 1 : 0);
+}
+
+int Variables::CalCulNumHijos(EmployeeCode employee, Date pDtFecFina, std::int64_t pEdadMax, Children which) const {
+    const Date monthEnd = UltimoDiaDelMes(pDtFecFina);
+    return countRelatives(*this, employee, [&](const Row& relative) {
+        if (!isChild(relative) || (which == Children::students && !isStudent(relative)))
+            return false;
+        const std::optional<Date> birth = relative.optionalDate("fec_naci");
+        return pEdadMax <= 0 || (birth && DiasEntre(*birth, monthEnd, DayMode::commercial) / commercialYear < pEdadMax);
+    });
+}
+
+char Variables::ValidarDetalleContratista(const ContractKey& key, DateRange period) const {
+    try {
+        return select(approvedWork, key, period).isEmpty() ? 'N' : 'S';
+    } catch (const DatabaseError&) {
+        log(key.employee, " Verificar creación de la tabla NM_DMOCP ");
+        return 'N';
+    }
+}
 
 BuiltIns familyNames() {
     return names;

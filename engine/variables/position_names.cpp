@@ -15,15 +15,13 @@ constexpr std::string_view QryNmCacon = R"(
            con_fg07, con_fg08, con_fg09, con_fg10, con_fg11, con_fg12
       FROM nm_cacon WHERE cod_empr = :company AND cod_carg = :post)";
 
-/// The post held on the liquidation date: that of an acting post of any kind and state, else the employee's own.
-std::string CargoActual(const Variables& engine) {
-    const Dataset acting = engine.select(QryCodCargEnc, engine.runContract(), engine.GDtFec_liqu);
-    return std::string(trim(acting.isEmpty() ? engine.runEmployee().text("cod_carg") : acting.text("cod_carr")));
+std::string postAtLiquidation(Variables& engine) {
+    return engine.CargoActual(engine.runContract(), engine.GDtFec_liqu, engine.runEmployee().text("cod_carg"));
 }
 
 int fixedConceptOfPost(Variables& engine) {
     const int wanted = engine.runConcept().integer("cod_acum");
-    const Dataset post = engine.select(QryNmCacon, engine.gSmCodigoEmpresa, CargoActual(engine));
+    const Dataset post = engine.select(QryNmCacon, engine.gSmCodigoEmpresa, postAtLiquidation(engine));
     for (const Column& slot : post.columns()) {
         if (!trim(post.text(slot.name)).empty() && post.integer(slot.name) == wanted)
             return wanted;
@@ -42,13 +40,18 @@ Answer actingSalary(Variables& engine) {
 }
 
 constexpr BuiltIn names[] = {
-    {"CAR_ENCA", computed<CargoActual>},
+    {"CAR_ENCA", computed<postAtLiquidation>},
     {"CON_FCAR", computed<fixedConceptOfPost>},
     {"SUE_ENCA", actingSalary<ActingPosts::active, &Variables::GDtFec_liqu>},
     {"SUE_ENCN", actingSalary<ActingPosts::ofKindL, &Variables::GDtFec_real>},
 };
 
 } // namespace
+
+std::string Variables::CargoActual(const ContractKey& key, Date pDtFecLiqu, std::string_view pStCodCarg) const {
+    const Dataset acting = select(QryCodCargEnc, key, pDtFecLiqu);
+    return std::string(acting.isEmpty() ? trim(pStCodCarg) : trim(acting.text("cod_carr")));
+}
 
 BuiltIns positionNames() {
     return names;

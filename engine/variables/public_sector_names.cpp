@@ -7,7 +7,7 @@ namespace nomina {
 namespace {
 
 constexpr std::string_view designationsInForce = R"(
-    SELECT sue_rjef, sue_vjef, sue_vpri FROM nm_hpdje
+    SELECT sue_rjef AS car_rjef, sue_vjef AS car_vjef, sue_vpri AS car_vpri FROM nm_hpdje
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND fec_incr IS NULL
        AND ((est_desi = 'P' AND fec_proc <= :held AND (fec_term >= :held OR fec_term IS NULL))
             OR (est_desi = 'C' AND fec_term > :held))
@@ -15,7 +15,7 @@ constexpr std::string_view designationsInForce = R"(
               CASE WHEN fec_proc IS NULL THEN 1 ELSE 0 END, fec_proc DESC)";
 
 constexpr std::string_view QryNmHeasig = R"(
-    SELECT sue_rjef, sue_vjef, sue_vpri FROM nm_heasi
+    SELECT sue_rjef AS car_easi, sue_vjef AS car_dasi, sue_vpri AS car_dpri FROM nm_heasi
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND fec_incr IS NULL
        AND ((est_regi = 'A' AND fec_desd <= :held) OR (est_regi = 'T' AND fec_term > :held))
      ORDER BY CASE WHEN fec_desd IS NULL THEN 1 ELSE 0 END, fec_desd, COALESCE(rmt_easi, 0) DESC)";
@@ -60,87 +60,101 @@ constexpr std::string_view endedContract = "I";
 constexpr int june = 6;
 constexpr int july = 7;
 
-// The pay columns of both histories.
-constexpr std::string_view postSalary = "sue_rjef";
-constexpr std::string_view monthlyPay = "sue_vjef";
-constexpr std::string_view monthlyPremium = "sue_vpri";
-
 /// A semester becomes the reference one a month after it ends. The month is the novelty's, the year the period's.
-Date referenceSemesterEnd(const Variables& engine) {
-    const int month = engine.GDtFec_real.month();
-    const int year = engine.GDtFec_fina.year() - (month > july ? 0 : 1);
+Date referenceSemesterEnd(Date periodEnd, Date noveltyDate) {
+    const int month = noveltyDate.month();
+    const int year = periodEnd.year() - (month > july ? 0 : 1);
     return UltimoDiaDelMes(Date(year, month == january || month > july ? june : december, 1));
 }
 
-template <const std::string_view& column>
-Answer ConValCargHPDJE(Variables& engine) {
-    return engine.select(designationsInForce, engine.runContract(), referenceSemesterEnd(engine)).number(column);
+Answer ofDesignation(const Variables& engine, std::string_view name) {
+    return engine.ConValCargHPDJE(engine.runContract(), engine.GDtFec_fina, engine.GDtFec_real, name);
 }
 
-template <const std::string_view& column>
-Answer ConValCargHEASI(Variables& engine) {
-    return engine.select(QryNmHeasig, engine.runContract(), referenceSemesterEnd(engine)).number(column);
+Answer ofAssignment(const Variables& engine, std::string_view name) {
+    return engine.ConValCargHEASI(engine.runContract(), engine.GDtFec_fina, engine.GDtFec_real, name);
 }
 
-/// The salary at the end of the reference semester.
-Extended CalcularSueldoFiscalizacion(Variables& engine) {
-    const Extended salary = valueInHistory(engine, FixedValue::salary, referenceSemesterEnd(engine)).value_or(0);
-    return salary != 0 ? salary : valueOfRun(engine, FixedValue::salary);
+Extended fiscalSalary(Variables& engine) {
+    return engine.CalcularSueldoFiscalizacion(engine.GDtFec_fina, engine.GDtFec_real);
 }
 
-/// The percentage that the concept's range table gives for the salary increase in force.
-Extended CalVal_Poid(Variables& engine) {
-    if (engine.ObtValLumiFlag(publicSectorFlag) != "S")
-        return 0;
-    const int company = engine.gSmCodigoEmpresa;
-    const Extended increase = engine.select(increasesInForce, company, engine.GDtFec_fina).number("por_ince");
-    return engine.select(bracketsOfConcept, company, engine.runConcept().integer("cod_conc"), increase)
-        .number("por_rang");
+Extended percentageForIncrease(Variables& engine) {
+    return engine.CalVal_Poid(engine.runConcept().integer("cod_conc"), engine.GDtFec_fina);
 }
 
-/// The bonus for services rendered: the month's pre-payroll, else its novelties' share of the base, else its closed
-/// rows.
-Extended ValorBonificacionXServicios(Variables& engine) {
-    if (engine.runEmployee().is("ind_acti", endedContract))
-        return 0;
-    const ContractKey key = engine.runContract();
-    const int bonus = engine.runConcept().integer("cod_acum");
-    const DateRange month = monthOf(engine.GDtFec_liqu);
-
-    if (const Extended pending = engine.select(QryPrenoBonif, key, bonus, month).number("val_acum"); pending > 0)
-        return pending;
-    if (const Extended share = roundHalfEven(engine.select(QryNmNovedBonif, key, bonus).number("can_nove")); share > 0)
-        return percentOf(engine.GExval_base, share);
-    return std::max<Extended>(engine.select(QryAcumBonif, key, bonus, month).number("val_acum"), 0);
+Extended bonusForServices(Variables& engine) {
+    return engine.ValorBonificacionXServicios(engine.runContract(), engine.runConcept(), engine.GDtFec_liqu,
+                                              engine.runEmployee().text("ind_acti"), engine.GExval_base);
 }
 
-/// Hours a day of the contract's work-time group.
-Extended BuscarIntensidadHoraria(Variables& engine) {
-    const Dataset membership = engine.select(QryNmEmpgt, engine.runContract());
-    if (membership.isNull("cod_grut"))
-        return hoursPerDay;
-    const Dataset group = engine.select(QryNmGrutr, engine.gSmCodigoEmpresa, membership.integer("cod_grut"));
-    const Extended hours = group.hasField("int_hora") ? group.number("int_hora") : 0;
-    return hours != 0 ? hours : hoursPerDay;
+Extended workingDayHours(Variables& engine) {
+    return engine.BuscarIntensidadHoraria(engine.runContract());
 }
 
 constexpr BuiltIn names[] = {
     // At the end of the reference semester.
-    {"CAR_RJEF", ConValCargHPDJE<postSalary>},
-    {"CAR_VJEF", ConValCargHPDJE<monthlyPay>},
-    {"CAR_VPRI", ConValCargHPDJE<monthlyPremium>},
-    {"CAR_EASI", ConValCargHEASI<postSalary>},
-    {"CAR_DASI", ConValCargHEASI<monthlyPay>},
-    {"CAR_DPRI", ConValCargHEASI<monthlyPremium>},
-    {"SUE_FISC", computed<CalcularSueldoFiscalizacion>},
+    {"CAR_RJEF", [](Variables& engine) { return ofDesignation(engine, "CAR_RJEF"); }},
+    {"CAR_VJEF", [](Variables& engine) { return ofDesignation(engine, "CAR_VJEF"); }},
+    {"CAR_VPRI", [](Variables& engine) { return ofDesignation(engine, "CAR_VPRI"); }},
+    {"CAR_EASI", [](Variables& engine) { return ofAssignment(engine, "CAR_EASI"); }},
+    {"CAR_DASI", [](Variables& engine) { return ofAssignment(engine, "CAR_DASI"); }},
+    {"CAR_DPRI", [](Variables& engine) { return ofAssignment(engine, "CAR_DPRI"); }},
+    {"SUE_FISC", computed<fiscalSalary>},
 
     // In the period.
-    {"INT_HORA", cached<&Variables::gBoIntHora, &Variables::gExIntHora, BuscarIntensidadHoraria>},
-    {"VAL_BONI", computed<ValorBonificacionXServicios>},
-    {"VAL_POID", computed<CalVal_Poid>},
+    {"INT_HORA", cached<&Variables::gBoIntHora, &Variables::gExIntHora, workingDayHours>},
+    {"VAL_BONI", computed<bonusForServices>},
+    {"VAL_POID", computed<percentageForIncrease>},
 };
 
 } // namespace
+
+Extended Variables::ConValCargHPDJE(const ContractKey& key, Date pDtFecFina, Date pFecNoved,
+                                    std::string_view pStNomVari) const {
+    return select(designationsInForce, key, referenceSemesterEnd(pDtFecFina, pFecNoved)).number(pStNomVari);
+}
+
+Extended Variables::ConValCargHEASI(const ContractKey& key, Date pDtFecFina, Date pFecNoved,
+                                    std::string_view pStNomVari) const {
+    return select(QryNmHeasig, key, referenceSemesterEnd(pDtFecFina, pFecNoved)).number(pStNomVari);
+}
+
+Extended Variables::CalcularSueldoFiscalizacion(Date pDtFecFina, Date pDtFecReal) const {
+    const Date semesterEnd = referenceSemesterEnd(pDtFecFina, pDtFecReal);
+    const Extended salary = valueInHistory(*this, FixedValue::salary, semesterEnd).value_or(0);
+    return salary != 0 ? salary : valueOfRun(*this, FixedValue::salary);
+}
+
+Extended Variables::CalVal_Poid(int pSmCodConc, Date PDtFecFina) {
+    if (ObtValLumiFlag(publicSectorFlag) != "S")
+        return 0;
+    const Extended increase = select(increasesInForce, gSmCodigoEmpresa, PDtFecFina).number("por_ince");
+    return select(bracketsOfConcept, gSmCodigoEmpresa, pSmCodConc, increase).number("por_rang");
+}
+
+Extended Variables::ValorBonificacionXServicios(const ContractKey& key, const Row& conceptRow, Date PDtFecLiqu,
+                                                std::string_view pStIndActi, Extended pDoValBase) const {
+    if (pStIndActi == endedContract)
+        return 0;
+    const int bonus = conceptRow.integer("cod_acum");
+    const DateRange month = monthOf(PDtFecLiqu);
+
+    if (const Extended pending = select(QryPrenoBonif, key, bonus, month).number("val_acum"); pending > 0)
+        return pending;
+    if (const Extended share = roundHalfEven(select(QryNmNovedBonif, key, bonus).number("can_nove")); share > 0)
+        return percentOf(pDoValBase, share);
+    return std::max<Extended>(select(QryAcumBonif, key, bonus, month).number("val_acum"), 0);
+}
+
+Extended Variables::BuscarIntensidadHoraria(const ContractKey& key) const {
+    const Dataset membership = select(QryNmEmpgt, key);
+    if (membership.isNull("cod_grut"))
+        return hoursPerDay;
+    const Dataset group = select(QryNmGrutr, key.company, membership.integer("cod_grut"));
+    const Extended hours = group.hasField("int_hora") ? group.number("int_hora") : 0;
+    return hours != 0 ? hours : hoursPerDay;
+}
 
 BuiltIns publicSectorNames() {
     return names;

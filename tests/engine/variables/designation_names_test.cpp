@@ -155,6 +155,16 @@ TEST_F(DesignationNames, AnAssignmentWithoutAnEndCountsOnlyInTheServiceBonusAndA
     EXPECT_EQ(assignments(), wholeMonth);
 }
 
+TEST_F(DesignationNames, AClientMayValueAnotherPeriodThanTheRuns) {
+    designate("2025-03-11", 3'000'000);
+    assign(1, between("2025-01-01", "2025-03-15"), 3'000'000);
+    stand(april);
+
+    EXPECT_EQ(engine.PNmDesignacion(contract, march).pay, 2'000'000);
+    EXPECT_EQ(engine.PNmSueAsignacion(contract, march).pay, 1'500'000);
+    expectAnswers({{"SUE_DESI", 3'000'000}, {"SUE_ASIG", 0}});
+}
+
 TEST_F(DesignationNames, MissingTablesPayNothingButOtherFailuresAreReported) {
     designate("2025-02-01", 3'000'000);
     makeUnreadable("nm_pdjef");
