@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 // What was paid or deducted in excess is not written as a negative amount, but as a positive one under a readjustment
 // concept.
 namespace nomina {

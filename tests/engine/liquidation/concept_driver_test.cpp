@@ -48,6 +48,25 @@ TEST_F(ConceptDriver, AConceptSeesNothingOfTheOneBefore) {
     EXPECT_EQ(engine.gExValdley, 0);
 }
 
+TEST_F(ConceptDriver, AValueSettledToNothingDoesNotSpareTheNextItsSettlement) {
+    addFixed(50, "600");
+    addPaid("nm_acumu", 50, on("2025-03-15"), {600, 0});
+    // Its days were recorded but not paid, so it is the writer that takes them off.
+    addFixed(51, "20 * CANT(30)");
+    addPaid("nm_acumu", 51, on("2025-03-15"), {0, 10});
+    run(march, asSettlement);
+
+    EXPECT_THAT(rows(), ElementsAre("51 600 20"));
+}
+
+TEST_F(ConceptDriver, ALegalValueOfNothingDoesNotMakeItsNoveltyALegalOne) {
+    addFixed(bonus, "APL_NILE");
+    addNovelty(bonus, 1, 'V', 7);
+    run(march);
+    EXPECT_THAT(written(), ElementsAre("50 1 7"));
+    EXPECT_EQ(engine.gExValdley, 0);
+}
+
 TEST_F(ConceptDriver, ASettlementMayTakeNoveltiesThatAreNotDueOrOnlyProjected) {
     constexpr int settledWhole = 7;
     for (const int code : {50, 51}) {

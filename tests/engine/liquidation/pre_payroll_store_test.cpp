@@ -174,6 +174,25 @@ TEST_F(SharedWithholding, ANegativeValueOrAnEarlierContractWritesOnlyTheShares) 
     EXPECT_TRUE(engine.CtDtsNmpreno.isEmpty());
 }
 
+TEST_F(SharedWithholding, NothingAtTheLastContractWritesNoShareEither) {
+    addBase("2", "O", 300, march.to);
+    update("nm_conce", {{"fli_auto", "0"}});
+    run(march);
+    EXPECT_THAT(byContract(), IsEmpty());
+}
+
+TEST_F(SharedWithholding, SybaseNeitherHoldsItBackNorSharesIt) {
+    addBase("2", "O", 300, march.to);
+    engine.gStDrvZen = "SYBASE";
+    for (const int position : {1, 2}) {
+        engine.gInNumCoto = position;
+        run(march);
+        data.QryNmPreno.applyUpdates();
+        EXPECT_THAT(byContract(), ElementsAre("1 600 0 500 0 0")) << position;
+    }
+    EXPECT_TRUE(engine.CtDtsNmpreno.isEmpty());
+}
+
 TEST_F(SharedWithholding, AShareIsNeverWrittenUnderConceptZero) {
     update("nm_parco", {{"cod_remi", 0}});
     addBase("2", "M", 300, march.to);

@@ -23,6 +23,25 @@ protected:
     }
 };
 
+TEST_F(ContractRun, PaysTheDaysWorkedAndDeductsOnWhatWasEarnedSoFar) {
+    constexpr int health = 500;
+    addEarning(bonus);
+    addNovelty(bonus, 1, 'V', 300'000);
+    addFixedDeduction(health, "BASE(TOT_INGR) * 0.04");
+    addDeduction(loan);
+    addNovelty(loan, 1, 'F', 50'000);
+    addAbsence(unpaidLeave, between("2025-03-10", "2025-03-14"));
+    run(march);
+
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum, val_tota, num_dias"),
+                ElementsAre("1 2500000 25 0 25", "50 300000 0 0 25", "500 112000 0 2800000 25", "520 50000 0 0 25"));
+    EXPECT_THAT(recorded(), ElementsAre("1 2500000 25", "50 300000 0", "500 112000 0", "520 50000 0"));
+    EXPECT_EQ(totals.PDeTotDeve, 2'800'000);
+    EXPECT_EQ(totals.PDeTotDedu, 162'000);
+    EXPECT_EQ(totals.PDeTotFijo, 112'000);
+    EXPECT_THAT(logged, IsEmpty());
+}
+
 TEST_F(ContractRun, PaysTheDaysOfThePeriodLessAbsencesAndVacation) {
     const DateRange secondHalf = between("2025-03-16", "2025-03-31");
     addAbsence(unpaidLeave, between("2025-03-03", "2025-03-04"));
@@ -58,6 +77,17 @@ TEST_F(ContractRun, DaysThatAVacationPayrollPaidAreNotPaidAgain) {
     addAbsence(unpaidLeave, between("2025-03-01", "2025-03-25"));
     run(march);
     EXPECT_THAT(days(), ElementsAre(0, 25, 5, 25, 0));
+}
+
+TEST_F(ContractRun, ASettlementKnowsWhenEveryDayOfItsPeriodWasPaidBeforehand) {
+    const DateRange paidDays = between("2025-03-01", "2025-03-10");
+    update("nm_contr", {{"mar_tarj", "A"}, {"obs_erva", "20250310"}});
+    run(paidDays, asSettlement);
+    EXPECT_TRUE(engine.gBofec_cont);
+    run(march, asSettlement);
+    EXPECT_FALSE(engine.gBofec_cont);
+    run(paidDays);
+    EXPECT_FALSE(engine.gBofec_cont);
 }
 
 TEST_F(ContractRun, ALongIncapacityLeavesNoCommercialDayOfFebruary) {

@@ -77,6 +77,32 @@ TEST_F(Settlement, OtherConceptsOfNoValueAreSettledOnlyWhenTheyPayDays) {
     EXPECT_THAT(rows(), testing::UnorderedElementsAre("905 20 0", "905 51 0"));
 }
 
+TEST_F(Settlement, AnyConceptOfNoValueIsSettledWhenAVacationEndsWithTheContract) {
+    const DateRange vacation = between("2025-03-11", "2025-03-20");
+    addConcept(vacationConcept);
+    addAbsence(vacationConcept, vacation);
+    insert("nm_vacac", {{"fec_dis1", vacation.from}, {"fec_dis2", vacation.to}});
+    addConcept(readjustment, {{"tip_conc", "E"}});
+    addFixed(bonus, "0", {{"dia_cont", readjustment}});
+    payInAdvance(bonus, {300, 3});
+    settleContract();
+    EXPECT_THAT(rows(), ElementsAre("905 300 3"));
+
+    update("nm_vacac", {{"fec_dis2", vacation.to - 1}});
+    settleContract();
+    EXPECT_THAT(rows(), IsEmpty());
+}
+
+TEST_F(Settlement, ANegativeValueIsTakenBackAsItStandsWithItsQuantityUnlessItIsASalary) {
+    addConcept(readjustment, {{"tip_conc", "E"}});
+    for (const int code : {salaryConcept, bonus}) {
+        addFixed(code, fmt::format("-{} * CANT(4)", code), {{"dia_cont", readjustment}});
+        payInAdvance(code, {1'000, 10});
+    }
+    settleContract();
+    EXPECT_THAT(rows(), testing::UnorderedElementsAre("905 4 0", "905 200 4"));
+}
+
 TEST_F(Settlement, EachFixedValueHasItsReadjustmentConceptUnlessItNamesItsOwn) {
     insert("nm_paren", {{"cod_rsue", 901}, {"cod_rco1", 902}, {"cod_rco3", 903}});
     insert("nm_pocof", {{"con_fij8", 18}, {"cod_rfi8", 904}});
