@@ -20,7 +20,7 @@ constexpr std::string_view addPeriod = R"(
 
 constexpr std::string_view addEmployees = R"(
     WITH RECURSIVE counted (n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM counted WHERE n + 1 < :contracts)
-    INSERT INTO demo_employees SELECT 1001 + n, 1 + n % :profiles FROM counted)";
+    INSERT INTO demo_employees SELECT :first + n, 1 + n % :profiles FROM counted)";
 
 /// The two databases share no date arithmetic, so the days and months are counted here. The scripts mark the holidays.
 void addCalendarAndPeriods(SDatabase& database) {
@@ -40,7 +40,7 @@ void createDemoCompany(SDatabase& database, int contracts) {
     database.executeScript(embedded::demo_company_sql);
     database.executeScript(embedded::demo_variables_sql);
     database.executeScript("CREATE TEMPORARY TABLE demo_employees (cod_empl BIGINT PRIMARY KEY, profile INTEGER)");
-    database.execute(addEmployees, {contracts, demoProfiles});
+    database.execute(addEmployees, {contracts, firstDemoEmployee, demoProfiles});
     database.executeScript(embedded::demo_contracts_sql);
     transaction.commit();
 }

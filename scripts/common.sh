@@ -27,3 +27,10 @@ build() {
     cmake --preset "$preset" --log-level=WARNING
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
+
+# with_postgresql [-o SETTING=VALUE]... COMMAND...: runs a command beside a server that lasts as long as it does.
+with_postgresql() {
+    # The caller's own connection settings must not lead to a real server.
+    unset "${!PG@}"
+    pg_virtualenv -t -c --locale=C.UTF-8 "$@"
+}
