@@ -109,6 +109,8 @@ void PayrollRun::openCompany() {
     if (data_.QryConceptos.isEmpty())
         throw Error(fmt::format("El prototipo {} no existe en la empresa {}, o no tiene conceptos.", request_.prototype,
                                 company));
+    // The engine reopens this for every base of every contract.
+    data_.QryPrototipos.keepAnswers();
     data_.QryPrototipos.open({company, request_.prototype});
     data_.QryNmContr.setSql(data_.QryNmContr.sql() + std::string(oneContract));
     // Under "SYBASE" the rows go through this dataset, and later concepts read them from the table.

@@ -60,6 +60,7 @@ void SQuery::setSql(std::string_view sql) {
     sql_ = sql;
     close();
     forgetParameters();
+    answers_.clear();
 }
 
 std::int64_t SQuery::execute() {
@@ -71,7 +72,15 @@ std::vector<std::string> SQuery::parameterNames() const {
 }
 
 void SQuery::fetch(std::span<const Variant> values, ResultSet& rows) {
+    const auto kept = std::ranges::find_if(
+        answers_, [values](const Answer& answer) { return std::ranges::equal(answer.values, values); });
+    if (kept != answers_.end()) {
+        rows = kept->rows;
+        return;
+    }
     database().fetch(sql_, values, rows);
+    if (keepsAnswers_)
+        answers_.push_back({{values.begin(), values.end()}, rows});
 }
 
 void SQuery::store(const RowChange& change) {

@@ -54,6 +54,10 @@ public:
     /// Runs a statement that returns no rows; gives the number changed.
     std::int64_t execute();
 
+    /// For definitions that hold as long as the query lives, and are not edited through it: from now on the database is
+    /// asked only once for each set of parameter values.
+    void keepAnswers() { keepsAnswers_ = true; }
+
     /// Closing or reopening drops the pending changes; switching off while there are any is an error.
     void setCachedUpdates(bool on);
     bool hasPendingUpdates() const { return !pending_.empty(); }
@@ -63,6 +67,11 @@ public:
     void cancelUpdates();
 
 private:
+    struct Answer {
+        std::vector<Variant> values;
+        ResultSet rows;
+    };
+
     std::vector<std::string> parameterNames() const override;
     void fetch(std::span<const Variant> values, ResultSet& rows) override;
     void store(const RowChange& change) override;
@@ -74,6 +83,8 @@ private:
     std::string sql_;
     bool cachesUpdates_ = false;
     std::vector<RowChange> pending_;
+    bool keepsAnswers_ = false;
+    std::vector<Answer> answers_;
 };
 
 } // namespace nomina

@@ -74,6 +74,22 @@ TEST_P(Query, ParametersGoByNameOrByOrderAndOutliveAReopening) {
     EXPECT_EQ(query.execute(), 2);
 }
 
+TEST_P(Query, KeptAnswersServeTheSameValuesAndTextOnly) {
+    query.setSql("select * from novelty where cod_conc = :code");
+    query.keepAnswers();
+    query.open({1});
+    database->execute("update novelty set val_cuot = val_cuot + 1");
+
+    query.open({2});
+    EXPECT_THAT(amountsOf(query), ElementsAre(21));
+    query.open({1});
+    EXPECT_THAT(amountsOf(query), ElementsAre(10, 10));
+
+    query.setSql("select * from novelty where cod_conc > :code");
+    query.open({1});
+    EXPECT_THAT(amountsOf(query), ElementsAre(21));
+}
+
 TEST_P(Query, AModulesQueryIsMadeBeforeItsConnection) {
     DataModule owner;
     SQuery owned(owner, "select * from novelty where cod_conc = :code");
