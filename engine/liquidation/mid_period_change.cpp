@@ -144,13 +144,14 @@ private:
     }
 
     void valueSinceChange(Extended daysNotWorkedBefore) {
-        Part part{.span = {change_, call_.PDtFecFina}, .countsFrom = change_, .beforeChange = false};
-        // A raise on the 31st adds no day: the commercial month has paid its thirty already.
+        // The 31st adds no day: the commercial month has paid its thirty already.
         const bool onUnpaidDay = change_.day() == 31 && call_.PChDiaToma == DayMode::commercial;
-        if (!onUnpaidDay)
-            count(part);
+        Part part{.span = {change_, call_.PDtFecFina},
+                  .countsFrom = onUnpaidDay ? change_ + 1 : change_,
+                  .beforeChange = false};
+        count(part);
         part.monthDays = part.days;
-        if (onUnpaidDay)
+        if (onUnpaidDay && part.countsFrom > part.span.to)
             part.days.notWorked = daysNotWorkedBefore;
         part.publishedDaysNotWorked = result_.daysNotWorked = part.days.notWorked;
         engine_.GBodia_domi = false;

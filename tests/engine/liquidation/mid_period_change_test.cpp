@@ -1,0 +1,284 @@
+#include "tests/engine/fixture/absences.hpp"
+#include "tests/engine/fixture/novelties.hpp"
+
+namespace nomina {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The salary goes from 100,000 a day to 120,000 on 16 March.
+class MidPeriodChange : public NoveltyPayroll {
+protected:
+    static constexpr int leave = 40;
+    static constexpr std::string_view salaryByDays = "SUE_BASI / 30 * DIA_TRAB";
+
+    MidPeriodChange() {
+        for (const char* column : {"SUE_BASI", "CON_FIJ1", "CON_FIJ2", "CON_FIJ3"})
+            addVariable(column, "E", column);
+        for (const char* name : {"DIA_TRAB", "DIA_NTRA", "DIA_NTME", "DIA_DOMI", "DIA_TREN", "VAL_PASE"})
+            addVariable(name);
+        addConcept(leave);
+        update("nm_contr", {{"sue_ante", 3'000'000}, {"sue_basi", 3'600'000}});
+        raiseOn("2025-03-16");
+    }
+
+    void raiseOn(std::string_view date) { update("nm_contr", {{"fec_suel", on(date)}}); }
+    void addFixed(int code, std::string_view formula, Fields fields = {}) {
+        fields.insert(fields.end(), {{"con_fijo", "S"}, {"fli_auto", formula}});
+        addEarning(code, fields);
+    }
+    void addHistory(int number, std::string_view since, Extended salary) {
+        insert("nm_hsuel", {{"rmt_hsue", number}, {"fec_nove", on(since)}, {"sue_basi", salary}});
+    }
+    void vacationPayrollPaidUntil(int day) {
+        update("nm_contr", {{"mar_tarj", std::to_string(day)}, {"obs_erva", fmt::format("202503{:02}", day)}});
+    }
+    /// With the salary as the run's first concept, nothing has marked the engine as settling before it.
+    void settleAfter(Amount paid) {
+        for (const std::string table : {"nm_preno", "nm_acumu"})
+            database->execute("DELETE FROM " + table);
+        addPaid("nm_acumu", salaryConcept, on("2025-03-15"), paid);
+        prepare(march);
+        RunArguments run = runFor(march);
+        run.PChTipNomi = PayrollType::settlement;
+        run.PBoLiqDefi = true;
+        engine.PNmLiqEstandar(run);
+    }
+};
+
+TEST_F(MidPeriodChange, EachDayIsPaidAtTheSalaryThenInForceInOneRow) {
+    addFixed(salaryConcept, salaryByDays);
+    for (const auto& [raised, row] : std::vector<std::pair<const char*, const char*>>{
+             {"2025-03-16", "3300000 30 30"},
+             {"2025-03-02", "3580000 30 30"}, // one day at the old salary
+             {"2025-03-31", "3000000 30 30"}, // the commercial month is over by then
+             {"2025-04-10", "3000000 30 30"},
+             {"2025-03-01", "3600000 0 30"}, // no split, so no quantity without CANT()
+         }) {
+        SCOPED_TRACE(raised);
+        raiseOn(raised);
+        liquidateAfresh();
+        EXPECT_THAT(written("val_acum, can_acum, num_dias"), ElementsAre(row));
+    }
+}
+
+TEST_F(MidPeriodChange, ARaiseOnThe31stStillPaysTheDaysOfTheNextMonth) {
+    addFixed(salaryConcept, salaryByDays);
+    raiseOn("2025-03-31");
+    liquidate(between("2025-03-26", "2025-04-10"));
+
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("1700000 15")); // 5 days, then 10
+}
+
+TEST_F(MidPeriodChange, TheSalaryThatSomeoneIsHiredOnIsNoRaise) {
+    addFixed(salaryConcept, salaryByDays);
+    update("nm_contr", {{"fec_ingr", on("2025-03-16")}});
+    liquidate(march);
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("1800000 0"));
+
+    update("nm_contr", {{"fec_ingr", on("2025-03-11")}});
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("2300000 20"));
+}
+
+TEST_F(MidPeriodChange, AbsencesCostTheSalaryOfTheirOwnPart) {
+    addFixed(salaryConcept, "BASE(SUE_BASI) / 240 * CANT(DIA_TRAB * 8)");
+    addAbsence(leave, inMarch(5, 6));
+    addAbsence(leave, inMarch(20, 22));
+    liquidate(march);
+
+    EXPECT_THAT(written("val_acum, can_acum, val_tota, num_dias, num_diar"), ElementsAre("2740000 200 3600000 25 25"));
+    ASSERT_EQ(engine.GLsNomina.size(), 1U);
+    EXPECT_EQ(engine.GLsNomina[0].LExValLiqu, 2'740'000);
+    EXPECT_EQ(engine.GLsNomina[0].LExDiaNtra, 3);
+    EXPECT_EQ(totals.PDeTotDeve, 2'740'000);
+}
+
+TEST_F(MidPeriodChange, TheHistoryCutsThePeriodAtEveryRaiseAndMovesTheRowsStart) {
+    addFixed(salaryConcept, salaryByDays);
+    update("nm_contr", {{"sue_ante", 1}});
+    raiseOn("2025-03-21");
+    addHistory(3, "2025-03-06", 3'000'000); // corrects the next, of the same date
+    addHistory(2, "2025-03-06", 2'700'000);
+    addHistory(4, "2025-03-21", 3'600'000);
+    liquidate(march);
+    // Nothing is known from before the 6th, so those days go with the next fifteen.
+    EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("3200000 30 30 2025-03-21"));
+
+    addHistory(1, "2020-01-01", 2'400'000);
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("3100000 30 30 2025-03-21"));
+}
+
+TEST_F(MidPeriodChange, AVacationPayrollTakesItsDaysOrTheWholePartBeforeTheRaise) {
+    addFixed(salaryConcept, salaryByDays);
+    vacationPayrollPaidUntil(1);
+    liquidate(march);
+    EXPECT_THAT(written("val_acum, num_dias"), ElementsAre("3200000 29"));
+
+    vacationPayrollPaidUntil(9);
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum, num_dias"), ElementsAre("1800000 15"));
+}
+
+TEST_F(MidPeriodChange, EachFixedValueFollowsItsOwnDateAndHistory) {
+    update("nm_contr", {{"con_fij1", 600},
+                        {"ant_fij1", 300},
+                        {"fec_fij1", on("2025-03-11")},
+                        {"con_fij2", 600},
+                        {"ant_fij2", 1},
+                        {"fec_fij2", on("2025-03-21")},
+                        {"con_fij3", 600},
+                        {"ant_fij3", 300},
+                        {"fec_fij3", on("2025-03-26")}});
+    insert("nm_hsuel", {{"rmt_hsue", 1}, {"fec_fij2", on("2020-01-01")}, {"con_fij2", 150}});
+    insert("nm_hsuel", {{"rmt_hsue", 2}, {"fec_fij2", on("2025-03-21")}, {"con_fij2", 600}});
+    addFixed(11, "CON_FIJ1 / 30 * DIA_TRAB");
+    addFixed(12, "CON_FIJ2 / 30 * DIA_TRAB");
+    addFixed(13, "CON_FIJ3 / 30 * DIA_TRAB");
+    // Accumulating into a fixed value makes a concept follow it, but for the third.
+    addFixed(61, "CON_FIJ1 / 30 * DIA_TRAB", {{"cod_acum", 11}});
+    addFixed(62, "CON_FIJ2 / 30 * DIA_TRAB", {{"cod_acum", 12}});
+    addFixed(63, "CON_FIJ3 / 30 * DIA_TRAB", {{"cod_acum", 13}});
+    liquidate(march);
+
+    EXPECT_THAT(written("cod_conc, val_acum"), ElementsAre("11 500", "12 300", "13 350", "61 500", "62 300", "63 600"));
+}
+
+TEST_F(MidPeriodChange, AFixedValueThatIsNotConfiguredIsFollowedByNoConcept) {
+    update("nm_parco", {{"cod_con1", 0}});
+    update("nm_contr", {{"con_fij1", 600}, {"fec_fij1", on("2025-03-11")}});
+    addFixed(bonus, "CON_FIJ1 / 30 * DIA_TRAB", {{"cod_acum", 0}});
+    liquidate(march);
+
+    EXPECT_THAT(written("val_acum"), ElementsAre("600"));
+}
+
+TEST_F(MidPeriodChange, ConceptOneFollowsTheSalaryOnRequest) {
+    update("nm_parco", {{"cod_suel", 5}});
+    addFixed(1, salaryByDays);
+    addFixed(integralSalaryConcept, salaryByDays);
+    liquidate(march);
+    EXPECT_THAT(written("val_acum"), ElementsAre("3600000", "3300000"));
+
+    engine.gBoVerAume = true;
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum"), ElementsAre("3300000", "3300000"));
+}
+
+TEST_F(MidPeriodChange, EachPartCountsItsOwnSundaysAndActingDays) {
+    addCalendar(march);
+    insert("nm_escar", {{"cod_esca", "A"}, {"div_pafe", "S"}});
+    insert("nm_encar", {{"fec_ienc", on("2025-03-12")}, {"fec_fenc", on("2025-03-17")}, {"cod_escr", "A"}});
+    addFixed(bonus, "DIA_DOMI * 100 + DIA_TREN");
+    addFixed(salaryConcept, "SUE_BASI / 30 * DIA_DOMI");
+    addFixed(integralSalaryConcept, "SUE_BASI / 30 * DIA_TREN");
+    addFixed(bonus + 1, "DIA_DOMI * 100 + DIA_TREN");
+    liquidate(march);
+
+    // Two Sundays and then three; four acting days and then two.
+    EXPECT_THAT(written("cod_conc, val_acum"), ElementsAre("1 560000", "2 640000", "50 506", "51 506"));
+}
+
+TEST_F(MidPeriodChange, TheNextConceptsSeeTheWholePeriodEvenWhenAPartFails) {
+    addCalendar(march);
+    addAbsence(leave, inMarch(4, 6));
+    addAbsence(leave, inMarch(18, 18));
+    addHistory(1, "2020-01-01", 3'000'000);
+    addHistory(2, "2025-03-11", 3'000'000);
+    addFixed(salaryConcept, salaryByDays);
+    addFixed(50, "DIA_TRAB * 1000 + DIA_NTRA * 100 + DIA_NTME * 10 + DIA_DOMI");
+    addFixed(51, "SUE_BASI");
+
+    // The three parts have 7, 5 and 14 days worked.
+    for (const int failsAt : {7, 5, 14, 99}) {
+        SCOPED_TRACE(failsAt);
+        database->execute("UPDATE nm_conce SET fli_auto = :formula WHERE cod_conc = 1",
+                          {fmt::format("DIA_DOMI * 0 + 0 / (DIA_TRAB - {})", failsAt)});
+        liquidateAfresh();
+        EXPECT_THAT(written("cod_conc, val_acum, fec_inic"),
+                    ElementsAre("50 26445 2025-03-01", "51 3600000 2025-03-01"));
+        EXPECT_EQ(engine.failures.concepts, failsAt == 99 ? 0 : 1);
+        EXPECT_EQ(engine.runPeriod(), march);
+        EXPECT_EQ(engine.gDtFec_Cont, march.from);
+    }
+}
+
+TEST_F(MidPeriodChange, ASettlementPaysWhatIsLeftOrTakesTheExcessBack) {
+    addFixed(salaryConcept, salaryByDays);
+    settleAfter({1'000'000, 10});
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum, val_real"), ElementsAre("1 2300000 20 3300000"));
+
+    settleAfter({3'500'000, 32});
+    EXPECT_THAT(written(), IsEmpty());
+    EXPECT_THAT(logged, ElementsAre("Concepto(1) No Se Encuentra Definido Concepto de Reajuste de Sueldo.\r"
+                                    "Revisar Parámetros de Encargos"));
+
+    addConcept(readjustment, {{"tip_conc", "E"}});
+    insert("nm_paren", {{"cod_rsue", readjustment}});
+    settleAfter({3'500'000, 32});
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("905 200000 2"));
+}
+
+TEST_F(MidPeriodChange, AFormulaThatSubtractsWhatWasPaidRefundsTheExcess) {
+    addConcept(readjustment, {{"tip_conc", "E"}});
+    addFixed(salaryConcept, "SUE_BASI / 30 * CANT(DIA_TRAB) - VAL_PASE", {{"dia_cont", readjustment}});
+    addPaid("nm_preno", salaryConcept, on("2025-03-20"), {4'000'000, 34});
+    liquidate(march);
+
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("905 700000 4"));
+    ASSERT_EQ(engine.GLsNomina.size(), 1U);
+    EXPECT_EQ(engine.GLsNomina[0].lSiCodConc, readjustment);
+    EXPECT_EQ(engine.GLsNomina[0].LExValLiqu, -700'000);
+}
+
+TEST_F(MidPeriodChange, SundaysAndHolidaysArePaidAtTheSalaryOfTheirDay) {
+    addCalendar(between("2025-02-20", "2025-04-10"), {on("2025-03-10"), on("2025-03-24")});
+    addFixed(engine.gSmConDomi = 70, "7");
+    addFixed(engine.gSmConFest = 71, "7");
+    liquidate(march);
+    EXPECT_THAT(written("val_acum"), ElementsAre("7", "7"));
+
+    engine.gBoConDomi = engine.gBoConFest = true;
+    for (const auto& [raised, rows] : std::vector<std::pair<const char*, Texts>>{
+             {"2025-03-16", {"560000 40", "220000 16"}},
+             {"2025-02-20", {"600000 40", "240000 16"}},
+             {"2025-04-10", {"500000 40", "200000 16"}},
+         }) {
+        SCOPED_TRACE(raised);
+        raiseOn(raised);
+        liquidateAfresh();
+        EXPECT_EQ(written("val_acum, can_acum"), rows);
+        EXPECT_THAT(engine.GLsNomina, IsEmpty());
+    }
+
+    vacationPayrollPaidUntil(9);
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum"), ElementsAre("7", "7"));
+}
+
+TEST_F(MidPeriodChange, APeriodWithoutHolidaysPaysNoneWhateverTheFormulaSays) {
+    addCalendar(march);
+    addFixed(engine.gSmConFest = 71, "7");
+    engine.gBoConFest = true;
+    liquidate(march);
+
+    EXPECT_THAT(written(), IsEmpty());
+}
+
+TEST_F(MidPeriodChange, OneConceptSeesTheSalaryWeightedByTheDaysWorked) {
+    addFixed(engine.gSmConDesc = 72, "SUE_BASI");
+    addFixed(73, "SUE_BASI");
+    engine.gBoConDesc = true;
+    addAbsence(leave, inMarch(3, 12));
+    liquidate(march);
+    EXPECT_THAT(written("val_acum"), ElementsAre("3450000", "3600000")); // 5 days and 15
+
+    vacationPayrollPaidUntil(2);
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum"), ElementsAre("3600000", "3600000"));
+}
+
+} // namespace
+} // namespace nomina
