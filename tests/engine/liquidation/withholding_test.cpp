@@ -202,6 +202,27 @@ TEST_F(WithholdingTax, TheDependantsCapFollowsTheRoundingAndTheDaysPaid) {
     }
 }
 
+TEST_F(WithholdingTax, TenDayPayrollsAndFlaggedSettlementsGetTheWholeDependantsCap) {
+    claimDependant();
+    const auto grantedForTenDays = [&](bool settlement) {
+        prepare(march);
+        engine.GboLiqDefi = settlement;
+        engine.ValoresRetencion.VAL_INGR = 2'000'000;
+        engine.pNmDisRetefuente(request("2025-03-20"));
+        return granted.VAL_DEPE;
+    };
+    engine.gBoRetRedo = true;
+    engine.gExDiaTraR = 10;
+    EXPECT_EQ(grantedForTenDays(true), 100'000); // a third of the cap
+
+    engine.gBoZ0000146 = true;
+    EXPECT_EQ(grantedForTenDays(true), 200'000);
+    EXPECT_EQ(grantedForTenDays(false), 100'000);
+
+    update("nm_pares", {{"dia_peri", 10}});
+    EXPECT_EQ(grantedForTenDays(false), 300'000);
+}
+
 TEST_F(WithholdingTax, ARetroactivePayGrantsDependantsOnlyWhereTheMonthDid) {
     prepare(march);
     engine.gBoRtract = true;
