@@ -1,6 +1,8 @@
 #include "engine/days_bases/days_and_bases.hpp"
 #include "platform/core/errors.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 

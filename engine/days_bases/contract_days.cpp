@@ -1,6 +1,8 @@
 #include "engine/days_bases/day_rules.hpp"
 #include "engine/days_bases/days_and_bases.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 

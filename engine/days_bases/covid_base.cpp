@@ -1,5 +1,6 @@
 #include "engine/days_bases/base_rows.hpp"
 #include "engine/days_bases/concept_averages.hpp"
+#include "engine/days_bases/fixed_slots.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -7,10 +8,6 @@
 namespace nomina {
 namespace {
 
-constexpr int firstSlot = 4;
-constexpr std::array<std::string_view, 12> slotColumns{"con_fij4", "con_fij5", "con_fij6", "con_fij7",
-                                                       "con_fij8", "con_fij9", "con_fi10", "con_fi11",
-                                                       "con_fi12", "con_fi13", "con_fi14", "con_fi15"};
 /// Below this, a fixed value is a percentage of the salary.
 constexpr Extended lowestAmount = 1000;
 

@@ -1,4 +1,5 @@
 #include "engine/days_bases/days_and_bases.hpp"
+#include "engine/days_bases/fixed_slots.hpp"
 #include "platform/core/errors.hpp"
 
 #include <fmt/format.h>
@@ -10,8 +11,8 @@ namespace nomina {
 namespace {
 
 constexpr std::array everyFixedValue{FixedValue::salary, FixedValue::first, FixedValue::second, FixedValue::third};
-constexpr int firstSlot = 4;
-constexpr std::array<std::string_view, 5> slotColumns{"con_fij4", "con_fij5", "con_fij6", "con_fij7", "con_fij8"};
+/// A prototype base knows the further fixed values up to this number.
+constexpr int lastSlotInBases = 8;
 
 /// The kinds of acting post that are paid as such.
 constexpr std::string_view paidActingKinds = "TCLO";
@@ -164,12 +165,9 @@ std::optional<FixedValue> fixedValueOf(const Row& parameters, int conceptCode) {
 }
 
 std::optional<int> fixedSlotOf(const Row& slots, int conceptCode) {
-    int number = firstSlot;
-    for (const std::string_view column : slotColumns) {
-        if (isConfiguredAs(slots, column, conceptCode))
+    for (int number = firstSlot; number <= lastSlotInBases; ++number)
+        if (isConfiguredAs(slots, slotColumns.at(number - firstSlot), conceptCode))
             return number;
-        ++number;
-    }
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/days_bases/day_rules.hpp"
 #include "engine/days_bases/days_and_bases.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 
@@ -56,12 +58,9 @@ int daysOfWindow(const DaysAndBases& engine, const Row& employee, DateRange wind
 /// Any other letter leaves the dataset with the filter that it has.
 std::string filterFor(Absences which, const Row& employee, const Dataset& absences) {
     switch (which) {
-    case Absences::all:
-        return contractFilter(employee);
-    case Absences::interrupting:
-        return contractFilter(employee) + " and int_cont = 'S'";
-    case Absences::notInterrupting:
-        return contractFilter(employee) + " and int_cont = 'N'";
+    case Absences::all: return contractFilter(employee);
+    case Absences::interrupting: return contractFilter(employee) + " and int_cont = 'S'";
+    case Absences::notInterrupting: return contractFilter(employee) + " and int_cont = 'N'";
     }
     return absences.filter();
 }

@@ -66,6 +66,14 @@ TEST_F(ActingPostsInBases, TheEmployeesDayCountWeighsTheDays) {
     EXPECT_DOUBLE_EQ(average(between("2025-03-31", "2025-05-31")), 1155);
 }
 
+TEST_F(ActingPostsInBases, APostFromA31stToA31stWeighsADayLess) {
+    hold({{0, 61, 1400}});
+    stand(april);
+
+    // 31 March to 31 May are 60 days in the post, and June's 30 follow.
+    EXPECT_DOUBLE_EQ(average(between("2025-03-31", "2025-06-30")), (60 * 1400 + 30 * 1000) / 90.0);
+}
+
 TEST_F(ActingPostsInBases, TheValueChangesWhenAPostPaysOtherwiseThanItsNeighbours) {
     struct Case {
         std::string name;

@@ -78,5 +78,17 @@ TEST_F(VacationInBase, PayFollowsTheDaysTakenInsideTheWindow) {
     }
 }
 
+TEST_F(VacationInBase, OnePaidBeforeLosesADayWhenTheWindowEndsRightAfterA31st) {
+    addLine(vacationConcept, 'R');
+    insert("nm_vacac", {{"fec_dis1", on("2024-12-26")},
+                        {"fec_dis2", on("2025-01-11")},
+                        {"fec_pago", on("2024-12-20")},
+                        {"val_pago", 1500},
+                        {"dia_pagt", 15}});
+
+    // The 90 days from 2 January hold ten of the vacation, at 100 each.
+    EXPECT_NEAR(baseOf(between("2025-04-01", "2025-04-01")), 900.0 / 3, cent);
+}
+
 } // namespace
 } // namespace nomina

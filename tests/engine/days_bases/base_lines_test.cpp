@@ -58,6 +58,22 @@ TEST_F(BaseLines, AFurtherFixedValueIsAveragedFromItsOwnHistory) {
 
     insert("nm_pocof", {{"con_fij4", 14}});
     EXPECT_NEAR(base(), 400, cent);
+
+    update("nm_pocof", {{"con_fij4", {}}, {"con_fij9", 14}});
+    update("nm_hocof", {{"num_conc", 9}});
+    EXPECT_NEAR(base(), 0, cent) << "a base knows none beyond the eighth";
+}
+
+TEST_F(BaseLines, AChangedFixedValueIsAveragedByItsOwnDatesNotTheSalarys) {
+    const Date hired = on("2020-01-01");
+    update("nm_contr", {{"con_fij1", 600}, {"fec_fij1", march.from}});
+    insert("nm_hsuel", {{"rmt_hsue", 1}, {"fec_nove", hired}, {"con_fij1", 300}, {"fec_fij1", hired}});
+    insert("nm_hsuel", {{"rmt_hsue", 2}, {"fec_nove", hired}, {"con_fij1", 600}, {"fec_fij1", march.from}});
+    addLine(firstFixedConcept, 'H', changesWithin(2));
+    EXPECT_NEAR(base(), 400, cent);
+
+    update("nm_proto", {{"tip_prom", "C"}});
+    EXPECT_NEAR(base(), 400, cent);
 }
 
 TEST_F(BaseLines, WhatWasPaidIsAveragedOnlyAfterAChange) {

@@ -117,6 +117,13 @@ TEST_F(FixedValues, EachSalaryWeighsItsCommercialDays) {
     }
 }
 
+TEST_F(FixedValues, AnAverageOverNoDaysIsZero) {
+    addSalary("2025-01-01", 1000);
+    stand(march);
+
+    EXPECT_EQ(engine.CalcularSueldoPromedio(parameters(), employee(), salaryConcept, {march.to + 1, march.to}), 0);
+}
+
 TEST_F(FixedValues, AFixedValueIsAveragedByItsOwnDates) {
     addSalary("2025-01-01", 1000, {{"con_fij2", 300}, {"fec_fij2", on("2025-01-01")}});
     addSalary("2024-12-01", 1000, {{"con_fij2", 600}, {"fec_fij2", on("2025-05-01")}});

@@ -1,3 +1,4 @@
+#include "platform/core/errors.hpp"
 #include "tests/engine/fixture/absences.hpp"
 
 namespace nomina {
@@ -98,6 +99,8 @@ TEST_F(IncapacityDays, OnlyTheFirstAbsencePast180DaysCounts) {
     setFlag("Z0000095", std::to_string(unpaidLeave));
     EXPECT_EQ(engine.CalcDiasIGEM180(contract, commercial, march), 5);
     EXPECT_EQ(engine.gDtFecI180, on("2025-02-20"));
+    setFlag("Z0000095", " ");
+    EXPECT_THROW(engine.CalcDiasIGEM180(contract, commercial, march), ConversionError);
 }
 
 TEST_F(IncapacityDays, The31stsOfInterruptionsCountOnlyByCommercialDays) {

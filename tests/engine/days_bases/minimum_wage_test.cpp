@@ -87,8 +87,8 @@ TEST_F(WageTables, AContributionIsTabulatedOnlyForOneTwentyFiveOrFortyFiveWages)
         EXPECT_EQ(contribution(wages, days), std::tuple(rounded, 1'235'000, 49'400)) << wages;
 }
 
-/// The top is ten minimum wages of 1,000,000. Prototype 5 takes an ordinary salary whole, and 6 an integral one at 70
-/// %.
+/// The top is ten minimum wages of 1,000,000.
+/// Prototype 5 takes an ordinary salary whole, and 6 an integral one at 70 %.
 class Exoneration : public Payroll {
 protected:
     Exoneration() {
