@@ -17,6 +17,7 @@ TdtmNmLibNomina::~TdtmNmLibNomina() = default;
 
 void TdtmNmLibNomina::InicializarDtmLibnomina() {
     reset<CompanyState>();
+    reset<RunState>();
     reset<ConceptState>();
     IniciarBanderasDeFormulacion();
     GLsNomina.clear();
@@ -25,6 +26,11 @@ void TdtmNmLibNomina::InicializarDtmLibnomina() {
 
     gSmProtEspcConcDnmL = Variant(ObtValLumiFlag(specialConceptsFlag)).asInteger();
     prepareServerProcedures();
+    // Left open on the last company, these would value this one's concepts by the other's formulas.
+    for (SQuery* ofCompany : {&QryDeCon, &QryNmConce, &QryNmParen, &QryProtEmba, &QryNmPaemb}) {
+        if (ofCompany->isOpen())
+            ofCompany->open({gSmCodigoEmpresa});
+    }
 
     gExNum_uvtm = gExNum_uvta = gExBasHops = gExDedHops = 0;
     gBoRedRete = false;

@@ -159,7 +159,6 @@ public:
     PrototypeSums ProcStpCalBase(const ContractKey& key, int PSiCodProt, DateRange window);
     /// The same figures by a query; also sets gExCanHola.
     PrototypeSums ProcStpCalBaseSQL(const ContractKey& key, int PSiCodProt, DateRange window, PaidBy dating);
-    Extended gExCanHola = 0; ///< Net quantity of the rows marked INC_VARI in the last ProcStpCalBaseSQL.
     /// How many dependants an employee has at a date, as the server counts them.
     int ProcStpValDepe(int PSiCodEmpr, EmployeeCode PDeCodEmpl, Date PDtFecLiqu);
     /// SPNMPRENODIAS, which only Oracle has: the days and value paid for a concept in a window.

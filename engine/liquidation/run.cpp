@@ -151,6 +151,30 @@ void walkConcepts(Liquidation& engine, const RunArguments& run) {
     }
 }
 
+/// The prototype dataset as the client lent it. Each base reopens it and MES_COPP reads whichever prototype it shows,
+/// so the next contract must not find this one's last base there.
+class LentPrototype {
+public:
+    explicit LentPrototype(SQuery& query)
+        : query_(query), wasOpen_(query.isOpen()), company_(query.parameter("PSiCodEmpr")),
+          prototype_(query.parameter("PSiCodProt")), filter_(query.filter()) {}
+
+    void giveBack() const {
+        if (!wasOpen_)
+            query_.close();
+        else if (query_.parameter("PSiCodEmpr") != company_ || query_.parameter("PSiCodProt") != prototype_)
+            query_.open({company_, prototype_});
+        query_.setFilter(filter_);
+    }
+
+private:
+    SQuery& query_;
+    bool wasOpen_;
+    Variant company_;
+    Variant prototype_;
+    std::string filter_;
+};
+
 } // namespace
 
 void Liquidation::PNmLiqEstandar(const RunArguments& run) {
@@ -169,7 +193,9 @@ void Liquidation::PNmLiqEstandar(const RunArguments& run) {
     publishArguments(*this, run);
     countDays(*this, run);
     dateSettlement(*this, run);
+    const LentPrototype prototype(companion().QryPrototipos);
     walkConcepts(*this, run);
+    prototype.giveBack();
 }
 
 } // namespace nomina

@@ -38,7 +38,7 @@ struct CompanyState {
     Dataset QryNmStPro;                     ///< Procedures registered for concepts.
 };
 
-/// Published by each run for the formulas, and left standing until the next.
+/// Published by each run for the formulas, and left standing until the next run or set-up.
 struct RunState {
     Dataset* QryVarEmple = nullptr;      ///< On the contract being liquidated.
     Dataset* QryVarParam = nullptr;      ///< The company's payroll parameters.
@@ -107,10 +107,11 @@ struct EmployeeState {
     Date GDtFec_Cau2;                        ///< End of the last averaging window, under accrual dates.
     std::optional<Extended> specialQuantity; ///< From the last base row of kind E; overrides GExcan_espe.
     Extended gExBaReCo19 = 0;                ///< The COVID-19 base without its completion.
-    Extended GExpor_mran = 0;                ///< Percentage of a range table's top bracket.
-    Extended GExtot_ingr = 0;                ///< Earnings so far, as formulas see them.
-    Extended GExtot_egre = 0;                ///< Deductions so far.
-    Extended GExval_dley = 0;                ///< Fixed deductions so far.
+    Extended gExCanHola = 0;  ///< Net quantity of the rows marked INC_VARI in the last ProcStpCalBaseSQL.
+    Extended GExpor_mran = 0; ///< Percentage of a range table's top bracket.
+    Extended GExtot_ingr = 0; ///< Earnings so far, as formulas see them.
+    Extended GExtot_egre = 0; ///< Deductions so far.
+    Extended GExval_dley = 0; ///< Fixed deductions so far.
 
     // The formula evaluated last.
     std::string gStTipForm;                  ///< "1" automatic, "2" of a novelty.

@@ -52,6 +52,48 @@ TEST_F(EngineSetUp, AnotherCompanySeesNothingOfTheLast) {
     }
 }
 
+TEST_F(EngineSetUp, AnotherCompanyHasNeitherTheConceptsNorTheRunOfTheLast) {
+    addConcept(5);
+    addConcept(77, {{"cod_empr", 2}});
+    insert("nm_evcon", {{"cod_conc", 5}, {"sec_eval", 1}});
+    insert("nm_paren", {{"cod_rsue", 5}});
+    stand(march);
+    engine.QryNmPaemb.close();
+
+    engine.gSmCodigoEmpresa = 2;
+    engine.InicializarDtmLibnomina();
+    EXPECT_EQ(engine.QryNmConce.integer("cod_conc"), 77);
+    EXPECT_TRUE(engine.QryDeCon.isEmpty());
+    EXPECT_TRUE(engine.QryNmParen.isEmpty());
+    EXPECT_FALSE(engine.QryNmPaemb.isOpen());
+    EXPECT_THAT([&] { engine.runContract(); }, ThrowsMessage<Error>(HasSubstr("QryVarEmple")));
+}
+
+TEST_F(EngineSetUp, TheNextEmployeeDoesNotCountMonthsByThePrototypeOfTheLastBase) {
+    constexpr int basePrototype = 2;
+    addVariable("MES_COPP");
+    addVariable("VAL_BASE");
+    addConcept(5, {{"con_fijo", "S"}, {"fli_auto", "MES_COPP"}});
+    addConcept(6, {{"con_fijo", "S"},
+                   {"fli_auto", "VAL_BASE"},
+                   {"man_base", "S"},
+                   {"bas_unic", "S"},
+                   {"cod_prot", basePrototype}});
+    addToPrototype(payrollPrototype, 5);
+    addToPrototype(payrollPrototype, 6);
+    addToPrototype(basePrototype, 5);
+    database->execute("UPDATE nm_tprot SET ran_prom = 3 * cod_prot");
+    prepare(march);
+
+    for (const char* turn : {"first", "second"}) {
+        SCOPED_TRACE(turn);
+        engine.IniciarBanderasDeFormulacion();
+        engine.PNmLiqEstandar(runFor(march));
+        EXPECT_EQ(engine.LstBases.size(), 1U);
+        EXPECT_EQ(engine.PNmLeerValoConcepto(5), 3);
+    }
+}
+
 TEST_F(EngineSetUp, TheNextEmployeeInheritsOnlyInputsResultsAndTotals) {
     addVariable("CAN_ESPE");
     addVariable("DIA_TRAJ");
@@ -61,7 +103,7 @@ TEST_F(EngineSetUp, TheNextEmployeeInheritsOnlyInputsResultsAndTotals) {
     EXPECT_EQ(engine.PNmAsignarVariables("CAN_ESPE"), Variant(9));
     EXPECT_EQ(engine.PNmAsignarVariables("DIA_TRAJ"), Variant(31));
     engine.gBoIncapFeb180 = engine.GboLiqDefi = true;
-    engine.GExval_base = engine.gExIngreso = 5;
+    engine.GExval_base = engine.gExIngreso = engine.gExCanHola = 5;
     engine.GLsNomina.emplace_back();
 
     engine.IniciarBanderasDeFormulacion();
@@ -70,6 +112,7 @@ TEST_F(EngineSetUp, TheNextEmployeeInheritsOnlyInputsResultsAndTotals) {
     EXPECT_EQ(engine.PNmAsignarVariables("DIA_TRAJ"), Variant(10));
     EXPECT_FALSE(engine.gBoIncapFeb180 || engine.GboLiqDefi);
     EXPECT_TRUE(engine.gDtFec_Cont.isZero());
+    EXPECT_EQ(engine.gExCanHola, 0);
     EXPECT_EQ(engine.GExval_base, 5);
     EXPECT_EQ(engine.gExIngreso, 5);
     EXPECT_EQ(engine.GLsNomina.size(), 1U);
