@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ranges>
+#include <span>
 
 namespace nomina {
 namespace {
@@ -76,8 +76,8 @@ bool pays(const Row& parameters, int conceptCode, FixedValue which) {
     return false;
 }
 
-template <class Candidates>
-std::optional<FixedValue> firstPaidAmong(const Candidates& candidates, const Row& parameters, int conceptCode) {
+std::optional<FixedValue> firstPaidAmong(std::span<const FixedValue> candidates, const Row& parameters,
+                                         int conceptCode) {
     for (const FixedValue which : candidates)
         if (pays(parameters, conceptCode, which))
             return which;
@@ -195,7 +195,9 @@ std::optional<Extended> DaysAndBases::pNmEncargo(const Row& parameters, const Ro
     if (paidActingKinds.find(post.letter("tip_enca")) == std::string_view::npos)
         return std::nullopt;
     // Here a concept that the company names for several values pays the last of them.
-    const auto paid = firstPaidAmong(everyFixedValue | std::views::reverse, parameters, PSiCodConc);
+    auto lastFirst = everyFixedValue;
+    std::ranges::reverse(lastFirst);
+    const auto paid = firstPaidAmong(lastFirst, parameters, PSiCodConc);
     return paid ? post.number(columnsOf(*paid).acting) : 0;
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <ranges>
+#include <numeric>
 
 namespace nomina {
 namespace {
@@ -50,14 +50,23 @@ bool hasSinglePair(const Row& conceptRow) {
 }
 
 /// A concept's rows of QryDeCon, in the order they are tried. A search finds them, since it runs for every concept.
-auto guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRow) {
+std::vector<Row> guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRow) {
     if (!QryDeCon.isOpen())
         throw Error("Perdida conexión con Detalle de Conceptos");
-    const auto rowAt = [&QryDeCon](std::size_t position) { return QryDeCon.rowAt(position); };
-    const auto conceptAt = [&](std::size_t position) { return rowAt(position).integer("cod_conc"); };
-    const auto positions = std::views::iota(std::size_t{0}, QryDeCon.rowCount());
-    const auto found = std::ranges::equal_range(positions, conceptRow.integer("cod_conc"), {}, conceptAt);
-    return std::views::iota(*found.begin(), *found.end()) | std::views::transform(rowAt);
+    const int code = conceptRow.integer("cod_conc");
+    const auto conceptAt = [&](std::size_t position) { return QryDeCon.rowAt(position).integer("cod_conc"); };
+    std::size_t first = 0;
+    for (std::size_t last = QryDeCon.rowCount(); first < last;) {
+        const std::size_t middle = std::midpoint(first, last);
+        if (conceptAt(middle) < code)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    std::vector<Row> rows;
+    for (; first < QryDeCon.rowCount() && conceptAt(first) == code; ++first)
+        rows.push_back(QryDeCon.rowAt(first));
+    return rows;
 }
 
 /// The column of a novelty that holds its own formula for a type of payroll; empty when the concept's formulas apply.
