@@ -79,7 +79,8 @@ INSERT INTO nm_conce (cod_empr, con_fijo, cod_conc, tip_conc, nom_conc, cod_prot
     (1, 'N', 60, 'E', 'Embargo judicial',               12, 'VAL_BASE > SAL_MINL', '(BASE(VAL_BASE) - SAL_MINL) / 5 + APL_NILE'),
     (1, 'N', 61, 'E', 'Embargo de alimentos',           12, NULL, 'BASE(VAL_BASE) * MIN(CAN_NOVE, 50) / 100'),
     (1, 'N', 62, 'E', 'Préstamo',                     NULL, NULL, 'VAL_NOVE'),
-    (1, 'N', 69, 'E', 'Reintegro de sueldo',          NULL, NULL, 'VAL_NOVE');
+    (1, 'N', 69, 'E', 'Reintegro de sueldo',          NULL, NULL, 'VAL_NOVE'),
+    (1, 'N', 79, 'P', 'Reversión de provisión',       NULL, NULL, NULL);
 
 UPDATE nm_conce SET red_valo = 'S', num_peri = 1, int_cont = 'N', cod_acum = cod_conc,
                     for_unic = CASE WHEN cod_conc IN (30, 52, 70, 71) THEN 'N' ELSE 'S' END,
@@ -88,7 +89,8 @@ UPDATE nm_conce SET man_base = 'S', bas_unic = 'S' WHERE cod_prot IS NOT NULL;
 UPDATE nm_conce SET man_rang = 'S', ran_unic = 'S', cod_rang = 1, var_rang = 'VAL_BASE' WHERE cod_conc = 53;
 UPDATE nm_conce SET res_sald = 'S', liq_prop = 'S' WHERE cod_conc IN (60, 62);
 UPDATE nm_conce SET int_cont = 'S' WHERE cod_conc = 41;
-UPDATE nm_conce SET dia_cont = 69 WHERE tip_conc = 'I';
+-- What a settlement takes back when more was paid or provided than is due.
+UPDATE nm_conce SET dia_cont = CASE tip_conc WHEN 'I' THEN 69 WHEN 'P' THEN 79 END;
 
 -- The solidarity fund, by minimum wages.
 INSERT INTO nm_evcon (cod_empr, cod_conc, sec_eval, eva_auto, fli_auto) VALUES
