@@ -36,6 +36,8 @@ function(nomina_tests folder)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     if(tests_ALSO_ON_POSTGRESQL)
         add_test(NAME ${target}.postgresql COMMAND ${target} --gtest_brief=1)
-        set_tests_properties(${target}.postgresql PROPERTIES ENVIRONMENT NOMINA_TEST_BACKEND=postgresql COST 100)
+        # The whole program counts as one test: it starts first, and has longer than the others.
+        set_tests_properties(${target}.postgresql PROPERTIES
+            ENVIRONMENT NOMINA_TEST_BACKEND=postgresql COST 100 TIMEOUT 1800)
     endif()
 endfunction()
