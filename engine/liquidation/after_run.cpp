@@ -44,8 +44,7 @@ void carryOver(const Liquidation& engine, const NetBalanceRequest& request, Exte
 
 bool writeBalanceRow(Liquidation& engine, const NetBalanceRequest& request, const Row& conceptRow, Extended balance) {
     // The row is no part of the run's last concept, which may have been a special one or an incapacity.
-    static_cast<ConceptState&>(engine) = {};
-    engine.gBoDescLey = false;
+    startConcept(engine);
     const Row& employee = request.pQryEmpleado;
     RunningTotals dropped;
     return engine.pNmInsPrenomina({.QryEmpleados = employee,

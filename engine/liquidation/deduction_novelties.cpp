@@ -28,21 +28,15 @@ const std::string deductedBeforeSettlement = overPaidRows(R"(
        AND cod_conc = :concept AND sec_conc = :sequence
        AND tip_nomi <> 'D' AND (act_esta = 'P' OR fec_acum >= :settlement))");
 
-constexpr std::string_view QryNmProto = R"(
-    SELECT inc_vari FROM nm_proto WHERE cod_empr = :company AND cod_prot = :prototype AND cod_conc = :concept)";
-
 constexpr std::string_view QryNmEmbar = R"(
     SELECT val_dley FROM nm_embar
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract
        AND cod_conc = :concept AND rmt_emba = :garnishment)";
 
-Dataset entryInPrototype(const Novelty& novelty, int prototype) {
-    return novelty.engine.select(QryNmProto, novelty.key.company, prototype, novelty.conceptCode);
-}
-
 /// Whether the concept is in the company's prototype of deductions that are never refunded.
 bool isNeverRefunded(const Novelty& novelty) {
-    return !entryInPrototype(novelty, novelty.engine.furtherParameters().integer("cod_prot")).isEmpty();
+    Liquidation& engine = novelty.engine;
+    return !prototypeLine(engine, engine.furtherParameters().integer("cod_prot"), novelty.conceptCode).isEmpty();
 }
 
 // Valuation
@@ -99,12 +93,12 @@ Line instalmentDue(const Novelty& novelty) {
 }
 
 /// As a rule pending amounts come on top of the instalment, but some novelties are there only to collect them.
-Extended withPendingAmounts(const Novelty& novelty, Extended value, Extended pending) {
-    const bool waived = novelty.comesFrom(withoutPendingAmounts);
-    const bool collects = novelty.isVariable() && !waived && novelty.row.number("can_nove") <= 0;
+Extended instalmentBesidePending(const Novelty& novelty, Extended value) {
+    const bool collects =
+        novelty.isVariable() && !novelty.comesFrom(withoutPendingAmounts) && novelty.row.number("can_nove") <= 0;
     const bool onlyPending = novelty.engine.gBoSecConc ? collects || novelty.call.QryConceptos.is("tip_nove", arrears)
                                                        : collects && value <= 0;
-    return (onlyPending ? 0 : value) + (waived ? 0 : pending);
+    return onlyPending ? 0 : value;
 }
 
 // Settlement
@@ -112,19 +106,11 @@ Extended withPendingAmounts(const Novelty& novelty, Extended value, Extended pen
 /// What payrolls other than a settlement deducted for the novelty, its quantity as the formulas count it.
 Amount deductedSoFar(const Novelty& novelty) {
     const Liquidation& engine = novelty.engine;
-    Amount sum;
     if (engine.gBoZ0000093)
-        return sum;
-    for (const Row& table : engine.select(deductedBeforeSettlement, novelty.key, novelty.conceptCode, novelty.sequence,
-                                          engine.gDtFec_Defi)) {
-        if (table.isNull("val_acum"))
-            continue;
-        sum.value += table.number("val_acum");
-        sum.quantity += table.number("can_acum");
-    }
-    if (const Extended factor = novelty.call.QryConceptos.number("num_peri"); factor != 0)
-        sum.quantity /= factor;
-    return sum;
+        return {};
+    const Amount stored = valuedAmount(engine.select(deductedBeforeSettlement, novelty.key, novelty.conceptCode,
+                                                     novelty.sequence, engine.gDtFec_Defi));
+    return {stored.value, withoutFactor(engine, novelty.conceptCode, stored.quantity)};
 }
 
 /// What is left to deduct in a settlement. That is taken into `due` too, unless the concept keeps a balance: then the
@@ -146,18 +132,11 @@ Amount settle(const Novelty& novelty, Amount& due) {
 
 // Rows
 
-/// False when the row could not be stored.
-bool store(const Novelty& novelty, const Line& line) {
-    Liquidation& engine = novelty.engine;
-    engine.gSmNumCuot = line.instalment;
-    return engine.pNmInsPrenomina(entryOf(engine, novelty.call, line), novelty.call.totals);
-}
-
 bool mayBeSetAside(const Novelty& novelty) {
     const Liquidation& engine = novelty.engine;
     return novelty.comesFrom(garnishmentOrigin) && engine.gBoOrdFech && engine.gBoRrepr &&
            engine.select(QryNmEmbar, novelty.key, novelty.conceptCode, novelty.sequence).isYes("val_dley") &&
-           entryInPrototype(novelty, engine.gSmCodProEmb).isYes("inc_vari");
+           prototypeLine(engine, engine.gSmCodProEmb, novelty.conceptCode).isYes("inc_vari");
 }
 
 /// Leaves a garnishment instalment to the client. Later deductions must still leave room for it.
@@ -180,9 +159,8 @@ void setAside(const Novelty& novelty, Extended value) {
 /// Gives back what was deducted in excess. False when the row could not be stored.
 bool refund(const Novelty& novelty, const Line& own, Amount excess) {
     const Row refundConcept = requiredReadjustmentConcept(novelty.engine, novelty.call);
-    const Line line = readjustmentLine(novelty, own, refundConcept, asRefund(excess));
-    record(novelty.engine, novelty.call, line);
-    return store(novelty, line);
+    return recordAndWrite(novelty.engine, novelty.call,
+                          readjustmentLine(novelty, own, refundConcept, asRefund(excess)));
 }
 
 /// Records and writes what the limit let through. False when the row could not be stored.
@@ -204,7 +182,7 @@ bool deduct(const Novelty& novelty, Line line, Outcome outcome, Extended covidEx
     // A row without a base of its own shows the balance that it pays off.
     if (novelty.conceptCode != engine.gSmZ0000196 && !contains(engine.gStFormula, "BASE"))
         line.base = novelty.row.number("sal_nove");
-    return store(novelty, line);
+    return write(engine, call, line);
 }
 
 void liquidateDeduction(const Novelty& novelty) {
@@ -213,8 +191,9 @@ void liquidateDeduction(const Novelty& novelty) {
     Extended& value = line.amount.value;
 
     PendingAmounts pending(novelty);
-    if (const auto sum = pending.sum())
-        value = withPendingAmounts(novelty, value, *sum);
+    const Extended takenUp = novelty.comesFrom(withoutPendingAmounts) ? 0 : pending.sum().value_or(0);
+    if (pending.sum())
+        value = instalmentBesidePending(novelty, value) + takenUp;
 
     Extended covidExcess = 0;
     if (const auto relief = adjustForCovid(engine, novelty.call, engine.gSmZ0000196, value)) {
@@ -222,7 +201,7 @@ void liquidateDeduction(const Novelty& novelty) {
         covidExcess = value < 0 ? value : relief->alreadyPaid;
     }
 
-    const LimitedDeduction limited = limitNoveltyDeduction(novelty, value);
+    const LimitedDeduction limited = limitNoveltyDeduction(novelty, value, takenUp);
     value = limited.value;
     const bool refused = limited.outcome == Outcome::refused;
     // The pending amounts are spent only once they are in a row, or pending anew under this payment.

@@ -25,6 +25,7 @@ struct Deduction {
     const Row& employee;
     const Row& conceptRow;
     Extended value = 0;
+    Extended takenUp = 0; ///< The part of the value that earlier payrolls left pending.
     int sequence = 0;
     Date paymentDate;
     Date realDate;
@@ -82,7 +83,7 @@ LimitedDeduction judge(Liquidation& engine, const Deduction& deduction) {
     const LimitedDeduction whole{.value = deduction.value};
     if (!isUnderLimit(engine, deduction.employee, deduction.conceptRow))
         return whole;
-    const auto definition = findConcept(engine.QryNmConce, deduction.conceptRow.integer("cod_conc"));
+    const auto definition = companyConcept(engine, deduction.conceptRow.integer("cod_conc"));
     if (definition && definition->isYes("afe_dian"))
         return whole;
 
@@ -125,7 +126,7 @@ LimitedDeduction applyLimit(Liquidation& engine, const Deduction& deduction) {
                                 .pStRedValo = deduction.conceptRow.isYes("red_valo")};
     // A novelty's rest may hold amounts just taken up, and so must not be committed ahead of the novelty's row.
     if (deduction.site == Site::novelty)
-        limited.restKept = keepUndeducted(engine, rest);
+        limited.restKept = keepUndeducted(engine, rest, deduction.takenUp);
     else
         engine.InsertaNovNoDesc(rest);
     if (limited.outcome == Outcome::cut && roundAsStored(rest.pExValNove, rest.pStRedValo) > 0)
@@ -155,7 +156,7 @@ Extended limitFixedDeduction(Liquidation& engine, const ConceptArguments& call, 
     return limited.value;
 }
 
-LimitedDeduction limitNoveltyDeduction(const Novelty& novelty, Extended value) {
+LimitedDeduction limitNoveltyDeduction(const Novelty& novelty, Extended value, Extended takenUp) {
     if (value <= 0)
         return {.value = value};
     const ConceptArguments& call = novelty.call;
@@ -164,6 +165,7 @@ LimitedDeduction limitNoveltyDeduction(const Novelty& novelty, Extended value) {
                                        .employee = call.QryEmpleados,
                                        .conceptRow = call.QryConceptos,
                                        .value = value,
+                                       .takenUp = takenUp,
                                        .sequence = novelty.sequence,
                                        .paymentDate = call.PDtFecPago,
                                        .realDate = novelty.start,

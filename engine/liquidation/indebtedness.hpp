@@ -17,12 +17,14 @@ struct LimitedDeduction {
     Extended value = 0;    ///< What may be deducted.
     bool restKept = false; ///< What may not is in NM_NOSDE, where the caller has yet to commit it.
 };
-LimitedDeduction limitNoveltyDeduction(const Novelty& novelty, Extended value);
+/// `takenUp` is the part of the value that earlier payrolls left pending.
+LimitedDeduction limitNoveltyDeduction(const Novelty& novelty, Extended value, Extended takenUp);
 
 // undeducted_amounts.cpp
 
-/// InsertaNovNoDesc without its commit. False when nothing was stored.
-bool keepUndeducted(Liquidation& engine, const UndeductedAmount& amount);
+/// InsertaNovNoDesc without its commit. As much of the amount as was just `takenUp` from earlier payments is never
+/// dropped. False when nothing was stored.
+bool keepUndeducted(Liquidation& engine, const UndeductedAmount& amount, Extended takenUp = 0);
 
 /// Takes up what earlier runs could not deduct of a novelty. Unless confirmed, it is all pending again at the end of
 /// the scope, and whatever was stored in the meantime is undone.

@@ -30,21 +30,13 @@ bool isOfContract(const Row& novelty, const Row& employee) {
            novelty.text("nro_cont") == employee.text("nro_cont");
 }
 
-void liquidateOrLog(const Novelty& novelty, void (*liquidate)(const Novelty&)) {
-    Liquidation& engine = novelty.engine;
+/// Leaves nothing of the last value for the next novelty.
+void startNovelty(Liquidation& engine) {
     // A value that came to nothing never reached the writer, which lowers these.
     engine.gBoDescLey = false;
     engine.gBoEgreso = false;
     engine.gStNumInca = "0";
     engine.gInRmtInca = 0;
-    try {
-        liquidate(novelty);
-    } catch (const DeductionRefused& refusal) {
-        logConcept(engine, novelty.call.QryEmpleados, novelty.conceptCode, refusal.what());
-    } catch (const std::exception& failure) {
-        ++engine.failures.novelties;
-        logConcept(engine, novelty.call.QryEmpleados, novelty.conceptCode, failure.what());
-    }
 }
 
 int instalmentNumber(const Novelty& novelty) {
@@ -72,8 +64,10 @@ void walkNovelties(Liquidation& engine, const ConceptArguments& call, Dataset& n
         if (row.fieldAt(conceptColumn) != conceptCode || !isOfContract(row, call.QryEmpleados))
             continue;
         const Novelty novelty(engine, call, row);
-        if (only == nullptr || only(novelty))
-            liquidateOrLog(novelty, liquidate);
+        if (only != nullptr && !only(novelty))
+            continue;
+        startNovelty(engine);
+        attempt(engine, call, engine.failures.novelties, [&] { liquidate(novelty); });
     }
 }
 
@@ -127,7 +121,7 @@ Line valuedLine(const Novelty& novelty, bool alreadyPaid) {
     line.thirdParty = row.number("cod_terc");
     if (!engine.gBoReliDefini)
         line.observation = row.text("obs_erva");
-    if (const auto definition = findConcept(engine.QryNmConce, novelty.conceptCode);
+    if (const auto definition = companyConcept(engine, novelty.conceptCode);
         definition && definition->isYes("exi_ccos"))
         line.costCentre = row.integer("cod_ccos");
     return line;

@@ -43,7 +43,7 @@ std::vector<Variant> listedPayments(const Novelty& novelty) {
 
 } // namespace
 
-bool keepUndeducted(Liquidation& engine, const UndeductedAmount& amount) {
+bool keepUndeducted(Liquidation& engine, const UndeductedAmount& amount, Extended takenUp) {
     Extended value = valueToStore(engine, amount);
     if (value <= 0)
         return false;
@@ -51,8 +51,11 @@ bool keepUndeducted(Liquidation& engine, const UndeductedAmount& amount) {
     SQuery QryInsNosde(engine, amountsOfPayment);
     QryInsNosde.open({company, employee, contract, amount.pSmCodConc, amount.pSmSecConc, amount.PDtFecPago});
     if (QryInsNosde.is("nov_gene", pending)) {
-        // Garnishments add up. Any other amount is there already, from an earlier run of the same payroll.
+        // Garnishments add up. Any other amount is there already, from an earlier run of the same payroll, but for
+        // what has just been taken up.
         if (!engine.QryProtEmba.locate("cod_conc", amount.pSmCodConc))
+            value = std::min(value, takenUp);
+        if (value <= 0)
             return false;
         value += QryInsNosde.number("val_nove");
     }

@@ -104,6 +104,21 @@ TEST_F(DeductionNovelties, ARefusalMovesThePendingAmountsToThisPayment) {
     EXPECT_THAT(undeducted(), ElementsAre("2025-02-28 100 S", "2025-03-31 550 N"));
 }
 
+TEST_F(DeductionNovelties, PendingAmountsThatAreCutJoinWhatThisPaymentLeftAlready) {
+    earnAThousandAndKeepHalf();
+    // Room for 500.4: the fixed value takes 500 of it, and the novelty is cut to the rest instead of being refused.
+    engine.gStValLNR = "S";
+    update("nm_pares", {{"por_ende", 49.96}});
+    addDeduction(loan, {{"afe_ende", "S"}, {"liq_prop", "S"}, {"con_fijo", "S"}, {"fli_auto", "600"}});
+    addNovelty(loan, 0, 'V', 0);
+    addUndeducted(february, 50);
+    update("nm_nosde", {{"sec_conc", 0}});
+    liquidate(march);
+
+    EXPECT_THAT(written(), ElementsAre("50 1 1000", "520 0 500"));
+    EXPECT_THAT(undeducted(), ElementsAre("2025-02-28 50 S", "2025-03-31 150 N"));
+}
+
 TEST_F(DeductionNovelties, PendingAmountsStayPendingWhenTheNoveltyFails) {
     earnAThousandAndKeepHalf();
     addDeduction(loan, {{"afe_ende", "S"}, {"liq_prop", "S"}});
@@ -192,6 +207,20 @@ TEST_F(DeductionNovelties, AConceptRowThatStandsForOneNoveltyLiquidatesOnlyThatO
     EXPECT_THAT(written(), ElementsAre("520 2 20"));
 }
 
+TEST_F(DeductionNovelties, AConceptRowOfArrearsCollectsThePendingAmountsWithoutTheInstalment) {
+    engine.gBoSecConc = true;
+    update("nm_eparc", {{"gen_nove", "S"}});
+    addDeduction(loan);
+    addNovelty(loan, 1, 'F', 10, {{"fec_real", midMarch}});
+    addUndeducted(february, 100);
+    data.QryConceptos.addCalculatedField({"sec_conc", ValueType::integer}, [](const Row&) { return 1; });
+    data.QryConceptos.addCalculatedField({"fec_nove", ValueType::date}, [this](const Row&) { return midMarch; });
+    data.QryConceptos.addCalculatedField({"tip_nove", ValueType::text}, [](const Row&) { return "A"; });
+    liquidate(march);
+
+    EXPECT_THAT(written(), ElementsAre("520 1 100"));
+}
+
 TEST_F(DeductionNovelties, OnlyAnIncapacityThatIsFoundLeavesItsNumber) {
     engine.gStLumDian = "S";
     insert("nm_incap", {{"rmt_inca", 4}, {"num_reso", "2021-000123"}});
@@ -226,6 +255,11 @@ TEST_F(DeductionNovelties, ASettlementDeductsWhatIsLeftAndRefundsAnExcess) {
     EXPECT_THAT(logged, ElementsAre("Concepto(523) No Se Encuentra Definido Concepto de Devolución y no Insertara "
                                     "Registro en Prenomina "));
     EXPECT_EQ(engine.failures.novelties, 1);
+
+    engine.gBoZ0000093 = true;
+    database->execute("DELETE FROM nm_preno WHERE tip_nomi = 'D'");
+    settle();
+    EXPECT_THAT(written("val_acum"), ElementsAre("1000", "500", "500", "500"));
 }
 
 TEST_F(DeductionNovelties, ASettlementCollectsTheWholeBalanceOfALoan) {

@@ -122,5 +122,27 @@ TEST_F(EarningNovelties, ASettlementPaysWhatIsLeftOrTakesTheExcessBackOnce) {
     EXPECT_THAT(logged, IsEmpty());
 }
 
+TEST_F(EarningNovelties, AReadjustmentThatComesToNothingLeavesTheNextNoveltyToBeSettled) {
+    addConcept(readjustment, {{"tip_conc", "E"}});
+    addEarning(bonus, {{"dia_cont", readjustment}});
+    for (const auto& [sequence, paid] : {std::pair{1, 800.5L}, {2, 300.0L}}) {
+        addNovelty(bonus, sequence, 'F', 800);
+        addPaid("nm_acumu", bonus, on("2025-03-15"), {paid, 0}, {{"sec_conc", sequence}});
+    }
+    settle();
+
+    EXPECT_THAT(written(), ElementsAre("50 2 500"));
+}
+
+TEST_F(EarningNovelties, ALegalValueOfNothingDoesNotMakeALegalOneOfTheNovelty) {
+    addVariable("APL_NILE");
+    addEarning(bonus, {{"con_fijo", "S"}, {"fli_auto", "0 * APL_NILE"}});
+    addNovelty(bonus, 1, 'F', 800);
+    liquidate(march);
+
+    EXPECT_THAT(written(), ElementsAre("50 1 800"));
+    EXPECT_EQ(engine.gExValdley, 0);
+}
+
 } // namespace
 } // namespace nomina
