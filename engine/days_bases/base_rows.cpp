@@ -1,5 +1,4 @@
-#include "engine/days_bases/base_rows.hpp"
-
+#include "engine/days_bases/days_and_bases.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/text.hpp"
 
@@ -11,10 +10,10 @@ namespace {
 constexpr std::size_t observationLength = 50;
 
 const std::string QryValiBases = R"(
-    SELECT cod_empl FROM nm_bases
+    SELECT cod_conc FROM nm_bases
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND con_liqu = :liquidated
-       AND cod_prot = :prototype AND cod_conc = :concept AND fec_base = :payment)";
-const std::string baseRowOfAccrual = QryValiBases + " AND fec_liqu = :accrual";
+       AND cod_prot = :prototype AND fec_base = :payment)";
+const std::string sharesOfAccrual = QryValiBases + " AND fec_liqu = :accrual";
 
 constexpr std::string_view QryNmbases = R"(
     INSERT INTO nm_bases (act_usua, act_hora, act_esta, cod_empr, cod_empl, nro_cont, pro_ceso, con_liqu,
@@ -40,15 +39,13 @@ constexpr std::string_view QryInsBasLD = R"(
 
 } // namespace
 
-void storeBaseRowOnce(DaysAndBases& engine, const Row& employee, const BaseRow& row) {
-    if (!engine.fBoBuscarBase(engine.keyOf(employee), row.Pcodprot, row.PDtFecbase, row.Pcodconc))
-        engine.insertabases(employee, row);
+Dataset DaysAndBases::storedShares(const ContractKey& key, int prototype, Date payment) const {
+    return gBoUsaFechaCausacion ? select(sharesOfAccrual, key, gExCodConc, prototype, payment, GDtFec_Cau2)
+                                : select(QryValiBases, key, gExCodConc, prototype, payment);
 }
 
 bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const {
-    if (gBoUsaFechaCausacion)
-        return !select(baseRowOfAccrual, key, gExCodConc, PSiCodBase, PSiCodConc, PDeFecProc, GDtFec_Cau2).isEmpty();
-    return !select(QryValiBases, key, gExCodConc, PSiCodBase, PSiCodConc, PDeFecProc).isEmpty();
+    return storedShares(key, PSiCodBase, PDeFecProc).locate("cod_conc", PSiCodConc);
 }
 
 void DaysAndBases::insertabases(const Row& employee, const BaseRow& row) {

@@ -1,5 +1,5 @@
-#include "engine/days_bases/base_rows.hpp"
 #include "engine/days_bases/concept_averages.hpp"
+#include "engine/days_bases/days_and_bases.hpp"
 #include "engine/days_bases/fixed_slots.hpp"
 
 #include <algorithm>
@@ -92,8 +92,9 @@ Extended DaysAndBases::pNmCalBaseCo19(const Row& employee, const Row& parameters
         const Extended percentage = isEarning(line) ? line.number("por_prom") : -line.number("por_prom");
         gExBaReCo19 += percentOf(paid, percentage);
         base += percentOf(value, percentage);
-        if (paid > 0)
-            storeBaseRowOnce(*this, employee, {PSiCodProt, line.integer("cod_conc"), value, GDtfec_pago, window.to});
+        if (const int code = line.integer("cod_conc");
+            paid > 0 && !fBoBuscarBase(keyOf(employee), PSiCodProt, GDtfec_pago, code))
+            insertabases(employee, {PSiCodProt, code, value, GDtfec_pago, window.to});
     }
     return base;
 }

@@ -195,7 +195,9 @@ public:
     std::array<Extended, 12> CalculaFijos4al15(const Row& employee, Extended pExSueBasi) const;
 
     // base_rows.cpp
-    /// Whether NM_BASES holds this concept's share of a base, for the concept being liquidated.
+    /// The concepts whose share of a base NM_BASES holds already, for the concept being liquidated.
+    Dataset storedShares(const ContractKey& key, int prototype, Date payment) const;
+    /// Whether this concept is among them.
     bool fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const;
     void insertabases(const Row& employee, const BaseRow& row);
     /// Whether NM_BASLD holds a settlement's base.

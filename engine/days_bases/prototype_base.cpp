@@ -1,5 +1,4 @@
 #include "engine/days_bases/base_lines.hpp"
-#include "engine/days_bases/base_rows.hpp"
 #include "platform/core/errors.hpp"
 
 #include <fmt/format.h>
@@ -125,12 +124,17 @@ void feedWithholding(DaysAndBases& engine, const BaseLine& line, Extended value)
         engine.ValoresRetencion.APO_VOLU += static_cast<double>(value);
 }
 
-void storeShare(const BaseValuation& base, int conceptCode, Extended value) {
+/// A share that an earlier liquidation of this payroll stored stays as it is. Those are read at the first share.
+void storeShare(const BaseValuation& base, Dataset& stored, int conceptCode, Extended value) {
     DaysAndBases& engine = base.engine;
+    const Row& employee = base.request.QryEmpleados;
+    const int prototype = base.prototype.integer("cod_prot");
     if (engine.gBoUsaFechaCausacion)
         engine.GDtFec_Cau2 = base.window.to;
-    storeBaseRowOnce(engine, base.request.QryEmpleados,
-                     {base.prototype.integer("cod_prot"), conceptCode, value, engine.GDtfec_pago, base.window.to});
+    if (!stored.isOpen())
+        stored = engine.storedShares(engine.keyOf(employee), prototype, engine.GDtfec_pago);
+    if (!findConcept(stored, conceptCode))
+        engine.insertabases(employee, {prototype, conceptCode, value, engine.GDtfec_pago, base.window.to});
 }
 
 /// Earnings less deductions, each weighted.
@@ -138,6 +142,7 @@ Extended totalOfLines(const BaseValuation& base) {
     DaysAndBases& engine = base.engine;
     BaseLineValuer valuer(base);
     BaseLine line;
+    Dataset stored;
     Extended total = 0;
     for (const Row& row : base.request.QryPrototipos) {
         if (!mayHaveValue(engine, row.integer("cod_conc")) || awaitsChange(base, row))
@@ -148,7 +153,7 @@ Extended totalOfLines(const BaseValuation& base) {
         if (engine.gBoRetPrim)
             feedWithholding(engine, line, value);
         if (engine.gBoInserta && value > 0)
-            storeShare(base, line.conceptCode, value);
+            storeShare(base, stored, line.conceptCode, value);
     }
     return total;
 }

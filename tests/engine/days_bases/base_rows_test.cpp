@@ -41,6 +41,13 @@ TEST_F(BaseRows, EachPositiveShareIsStoredOnceAndNeverUpdated) {
     EXPECT_TRUE(rowsOf("nm_basld").isEmpty());
 }
 
+TEST_F(BaseRows, AShareThatAppearsLaterJoinsThoseStored) {
+    baseAgain();
+    pay(commission, "2025-03-11", 300);
+    baseAgain();
+    EXPECT_EQ(database->select("SELECT SUM(val_base) AS total FROM nm_bases").number("total"), 800);
+}
+
 TEST_F(BaseRows, AnotherWindowIsAnotherRowOnlyUnderAccrualDates) {
     baseAgain();
     engine.GDtFec_liqu = on("2025-03-20");
