@@ -275,6 +275,8 @@ void TCaptura::edtBusquedaChange() {
 
 void TCaptura::SpeedButton1Click() {
     previousSearch_ = edtBusqueda.text();
+    // Emptied first, or the same value could not be sought again after moving away from its row.
+    edtBusqueda.clear();
     edtBusqueda.setText(edtValor.text());
 }
 

@@ -113,6 +113,10 @@ TEST_F(ValueList, SearchesNumbersByValueAndTextsByTheirStart) {
         EXPECT_EQ(currentRow(), 2);
         click(dialog, "SpeedButton1");
         EXPECT_EQ(currentRow(), 1);
+        click(dialog, "last");
+        EXPECT_EQ(currentRow(), 2);
+        click(dialog, "SpeedButton1");
+        EXPECT_EQ(currentRow(), 1);
 
         child<QComboBox>(dialog).setCurrentIndex(1);
         EXPECT_EQ(textOf(dialog, "edtBusqueda") + textOf(dialog, "edtValor"), "");
