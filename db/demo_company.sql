@@ -75,6 +75,9 @@ INSERT INTO nm_conce (cod_empr, con_fijo, cod_conc, tip_conc, nom_conc, cod_prot
     (1, 'N', 13, 'I', 'Recargo nocturno',             NULL, NULL, 'SUE_BASI / 230 * 0.35 * CANT(CAN_NOVE)'),
     (1, 'N', 14, 'I', 'Recargo dominical o festivo',  NULL, NULL, 'SUE_BASI / 230 * 0.75 * CANT(CAN_NOVE)'),
     (1, 'N', 15, 'I', 'Comisiones',                   NULL, NULL, 'VAL_NOVE'),
+    (1, 'N', 16, 'I', 'Extras diurnas festivas',      NULL, NULL, 'SUE_BASI / 230 * 2 * CANT(CAN_NOVE)'),
+    (1, 'N', 17, 'I', 'Extras nocturnas festivas',    NULL, NULL, 'SUE_BASI / 230 * 2.5 * CANT(CAN_NOVE)'),
+    (1, 'N', 18, 'I', 'Recargo nocturno festivo',     NULL, NULL, 'SUE_BASI / 230 * 1.1 * CANT(CAN_NOVE)'),
     (1, 'N', 41, 'I', 'Licencia no remunerada',       NULL, NULL, NULL),
     (1, 'N', 60, 'E', 'Embargo judicial',               12, 'VAL_BASE > SAL_MINL', '(BASE(VAL_BASE) - SAL_MINL) / 5 + APL_NILE'),
     (1, 'N', 61, 'E', 'Embargo de alimentos',           12, NULL, 'BASE(VAL_BASE) * MIN(CAN_NOVE, 50) / 100'),
@@ -130,19 +133,19 @@ SELECT 1, 1, cod_conc, CASE tip_conc WHEN 'I' THEN 1 WHEN 'P' THEN 2 ELSE 3 END
   FROM nm_conce WHERE cod_conc NOT IN (30, 41, 69);
 INSERT INTO nm_proto (cod_empr, cod_prot, cod_conc, pri_prot) VALUES (1, 2, 30, 1);
 INSERT INTO nm_proto (cod_empr, cod_prot, cod_conc, pri_prot)
-SELECT 1, 3, cod_conc, 1 FROM nm_conce WHERE cod_conc BETWEEN 10 AND 14;
+SELECT 1, 3, cod_conc, 1 FROM nm_conce WHERE cod_conc BETWEEN 10 AND 18 AND cod_conc <> 15;
 
 -- The month's pay without the transport subsidy. An integral salary contributes on 70 %.
 INSERT INTO nm_proto (cod_empr, cod_prot, cod_conc, tip_prom, por_prom)
 SELECT 1, t.cod_prot, c.cod_conc, 'G', CASE WHEN t.cod_prot = 10 AND c.cod_conc = 2 THEN 70 ELSE 100 END
-  FROM nm_tprot t, nm_conce c WHERE t.cod_prot IN (10, 11, 12) AND (c.cod_conc <= 15 OR c.cod_conc = 40);
+  FROM nm_tprot t, nm_conce c WHERE t.cod_prot IN (10, 11, 12) AND (c.cod_conc <= 18 OR c.cod_conc = 40);
 INSERT INTO nm_proto (cod_empr, cod_prot, cod_conc, tip_prom, por_prom)
 SELECT 1, 11, cod_conc, 'G', 100 FROM nm_conce WHERE cod_conc IN (50, 51, 52);
 
 -- The salary, averaged only when it changed in the last three months, plus the average of the variable pay.
 INSERT INTO nm_proto (cod_empr, cod_prot, cod_conc, tip_prom, por_prom, uni_vari, ran_vari)
 SELECT 1, t.cod_prot, c.cod_conc, CASE c.cod_conc WHEN 1 THEN 'H' ELSE 'P' END, 100, 'M', 3
-  FROM nm_tprot t, nm_conce c WHERE t.cod_prot IN (13, 14) AND (c.cod_conc = 1 OR c.cod_conc BETWEEN 10 AND 15);
+  FROM nm_tprot t, nm_conce c WHERE t.cod_prot IN (13, 14) AND (c.cod_conc = 1 OR c.cod_conc BETWEEN 10 AND 18);
 
 ------------------------------------------------------------------------------------------------------------------------
 -- Overtime parameters, which the screen maintains.
@@ -151,12 +154,17 @@ SELECT 1, t.cod_prot, c.cod_conc, CASE c.cod_conc WHEN 1 THEN 'H' ELSE 'P' END, 
 INSERT INTO ac_nivel (cod_empr, cod_nive, nom_nive)
 VALUES (1, '01', 'Directivo'), (1, '02', 'Profesional'), (1, '03', 'Técnico'), (1, '04', 'Asistencial');
 
+INSERT INTO nm_rango (cod_empr, cod_rang, nom_rang) VALUES (1, 2, 'Horas extras');
+
+-- Each level's norm says whether its compensatory rest is paid.
+INSERT INTO gn_lumif (cod_vari, val_vari, pai_vari, emp_vari) VALUES ('Z0000097', 'S', 1, 1);
+
 INSERT INTO nm_tovel (cod_empr, cod_tipc, cod_rang, cod_prot, max_hoex, diu_inic, diu_fina, noc_inic, noc_fina, dom_inic,
                       dom_fina, hed_ordi, hed_fest, hen_ordi, hen_fest, hex_domi, hex_reno, hex_rnfe, com_dofe, fec_maxi,
                       man_grad, jrd_mgra, liq_maes, reg_unme, mes_pres, int_pres, tie_limi, act_usua, act_hora, act_esta)
-VALUES (1, 1, 1, 3, 48, '1899-12-30 06:00:00', '1899-12-30 21:00:00', '1899-12-30 21:00:00', '1899-12-30 06:00:00',
-        '1899-12-30 06:00:00', '1899-12-30 21:00:00', 11, 11, 12, 12, 14, 13, 13, 10, '2025-03-25',
-        'N', 'N', 'S', 'N', 36, 36, 6, 'ADMIN', '2025-01-02', 'A');
+VALUES (1, 1, 2, 3, 48, '1899-12-30 06:00:00', '1899-12-30 21:00:00', '1899-12-30 21:00:00', '1899-12-30 06:00:00',
+        '1899-12-30 06:00:00', '1899-12-30 21:00:00', 11, 16, 12, 17, 14, 13, 18, 10, '2025-03-25',
+        'N', 'N', 'S', 'N', 36, 36, 6, 'ADMIN', '2025-01-02 08:30:00', 'A');
 
 INSERT INTO nm_pheag (cod_empr, cod_nive, top_comp, fnr_desd, fnr_hast, ctl_rnoc, liq_comp, num_reso, fec_reso) VALUES
     (1, '03', 4, '2025-01-01', '2025-12-31', 'S', 'S', '001-2025', '2025-01-02'),
