@@ -28,7 +28,7 @@ build() {
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
 
-# with_postgresql [-o SETTING=VALUE]... COMMAND...: runs a command beside a server that lasts as long as it does.
+# with_postgresql [PG_VIRTUALENV OPTION]... COMMAND...: runs a command beside a server that lasts as long as it does.
 with_postgresql() {
     # The caller's own connection settings must not lead to a real server.
     unset "${!PG@}"

@@ -14,12 +14,14 @@ using Outcome = ContractResult::Outcome;
 constexpr std::string_view auditUser = "NOMINA";
 constexpr int lastDayOfFirstHalf = 15;
 
+// A contract without a state is listed, so that it is reported instead of going unpaid in silence.
 constexpr std::string_view contractsInForce = R"(
     SELECT c.cod_empl, c.nro_cont, m.cod_empl AS balance_of
       FROM nm_contr c
       LEFT JOIN nm_movco m ON m.cod_empr = c.cod_empr AND m.cod_empl = c.cod_empl AND m.nro_cont = c.nro_cont
-     WHERE c.cod_empr = :company AND c.cod_empl BETWEEN :first_employee AND :last_employee AND c.ind_acti <> 'I'
-       AND (c.ind_acti <> 'R' OR c.fec_deja IS NULL OR c.fec_deja >= :period_start)
+     WHERE c.cod_empr = :company AND c.cod_empl BETWEEN :first_employee AND :last_employee
+       AND (c.ind_acti IS NULL OR c.ind_acti NOT IN ('I', 'R')
+            OR (c.ind_acti = 'R' AND (c.fec_deja IS NULL OR c.fec_deja >= :period_start)))
        AND (c.fec_ingr IS NULL OR c.fec_ingr <= :period_end)
      ORDER BY c.cod_empl, c.nro_cont)";
 
@@ -211,12 +213,16 @@ void PayrollRun::lock(const ContractKey& key) {
         engine_.execute(touchRow, key);
 }
 
+/// A partial payroll files its rows as a vacation payroll of the liquidation date.
+PayrollRun::Filing PayrollRun::filing() const {
+    if (engine_.gStTipParc == "V")
+        return {PayrollType::vacation, request_.liquidation};
+    return {request_.type, request_.payment};
+}
+
 Dataset PayrollRun::storedRows(const ContractKey& key) const {
-    // A partial payroll files its rows as a vacation payroll of the liquidation date.
-    const bool partial = engine_.gStTipParc == "V";
-    return engine_.select(rowsOfPayroll, key, partial ? PayrollType::vacation : request_.type,
-                          partial ? request_.liquidation : request_.payment, request_.liquidation,
-                          request_.period.from);
+    const auto [type, accrual] = filing();
+    return engine_.select(rowsOfPayroll, key, type, accrual, request_.liquidation, request_.period.from);
 }
 
 void PayrollRun::resetEngine(const Contract& contract) {
@@ -237,7 +243,7 @@ void PayrollRun::openContractDatasets(const ContractKey& key) {
     const DateRange period = request_.period;
     data_.QryNmContr.open({company, employee, contract});
     if (data_.QryNmContr.isEmpty())
-        throw Error("Al contrato le falta su fila de BI_EMPLE, NM_GPROT, NM_PARES o NM_DISRF.");
+        throw Error("Al contrato le falta su estado (IND_ACTI) o su fila de BI_EMPLE, NM_GPROT, NM_PARES o NM_DISRF.");
 
     const Variant& schedule = data_.QryNmContr.field("cod_pare");
     if (!data_.QryPeriodos.isOpen() || data_.QryPeriodos.parameter("PSM_COD_PARE") != schedule) {
@@ -285,11 +291,12 @@ RunArguments PayrollRun::argumentsOfContract() {
 }
 
 void PayrollRun::adjustAfterRun(const RunArguments& run) {
+    const auto [type, accrual] = filing();
     if (const int balanceConcept = run.QryParametros.integer("cod_rpoe"); balanceConcept > 0) {
         engine_.ConceReajNet({.pQryEmpleado = run.QryEmpleados,
                               .pQryNmPreno = &run.QryNmPreno,
-                              .pDtFecAcum = run.PDtFecPago,
-                              .pStTipNomi = run.PChTipNomi,
+                              .pDtFecAcum = accrual,
+                              .pStTipNomi = type,
                               .pStActEsta = engine_.gStActEsta,
                               .pStCodUsua = run.PStCodUsua,
                               .pSiNumPeri = run.PSiPerLiqu,
@@ -298,7 +305,7 @@ void PayrollRun::adjustAfterRun(const RunArguments& run) {
                               .pSiCodRpme = run.QryParametros.integer("cod_rpme")});
     }
     if (substitutesEmployer_)
-        engine_.HomologaConceptoSustitucionPatronal(engine_.keyOf(run.QryEmpleados), run.PDtFecPago);
+        engine_.HomologaConceptoSustitucionPatronal(engine_.keyOf(run.QryEmpleados), accrual);
 }
 
 /// Some inputs make the engine hand a value to its client instead of writing it.

@@ -65,6 +65,12 @@ public:
     ContractResult liquidate(const Contract& contract);
 
 private:
+    /// TIP_NOMI and FEC_ACUM of the rows that this run writes.
+    struct Filing {
+        PayrollType type;
+        Date accrual;
+    };
+
     void applyRequestedInputs();
     void openCompany();
     void setUpEngine();
@@ -72,6 +78,7 @@ private:
 
     ContractResult::Outcome liquidateUnlessPaid(const Contract& contract, ContractResult& result);
     void lock(const ContractKey& key);
+    Filing filing() const;
     Dataset storedRows(const ContractKey& key) const;
     void resetEngine(const Contract& contract);
     void openContractDatasets(const ContractKey& key);

@@ -100,22 +100,26 @@ TEST(CommandLine, OnlyContractsInForceArePaidAndAnIncompleteOneIsReported) {
         UPDATE nm_contr SET ind_acti = 'R', fec_deja = '2025-02-28' WHERE cod_empl = 1001;
         UPDATE nm_contr SET ind_acti = 'I' WHERE cod_empl = 1002;
         UPDATE nm_contr SET fec_ingr = '2025-04-01' WHERE cod_empl = 1003;
+        UPDATE nm_contr SET ind_acti = NULL WHERE cod_empl = 1006;
         DELETE FROM nm_disrf WHERE cod_empl = 1004)");
-    const Printed printed = demo.liquidateMarch({"--empleado", "1001-1005"});
+    const Printed printed = demo.liquidateMarch({"--empleado", "1001-1006"});
     EXPECT_EQ(printed.code, ExitCode::incomplete);
     EXPECT_THAT(printed.out, HasSubstr("Empleado 1004, contrato 1: Al contrato le falta"));
+    EXPECT_THAT(printed.out, HasSubstr("Empleado 1006, contrato 1: Al contrato le falta"));
     EXPECT_THAT(demo.rows("SELECT DISTINCT cod_empl FROM nm_preno"), ElementsAre("1005"));
 }
 
 TEST(CommandLine, ANegativeNetIsBalancedAndCarriedOverWhereTheCompanyAsksForIt) {
-    for (const std::string engine : {"MSSQL", "SYBASE"}) {
+    // A partial payroll files its rows under another type.
+    for (const Words& options : {Words{}, Words{"--motor", "SYBASE"}, Words{"--entrada", "gStTipParc=V"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
         const DemoCompany demo;
         demo->executeScript(R"(
             INSERT INTO nm_conce (cod_empr, cod_conc, tip_conc, red_valo) VALUES (1, 45, 'I', 'S');
             UPDATE nm_parco SET cod_rpoe = 45, cod_rpme = 69;
             UPDATE nm_pares SET tip_ende = 'N';
             UPDATE nm_noved SET val_cuot = 2000000)");
-        EXPECT_EQ(demo.liquidateMarch({"--empleado", "1007", "--motor", engine}).code, ExitCode::success);
+        EXPECT_EQ(demo.liquidateMarch(Words{"--empleado", "1007"} + options).code, ExitCode::success);
         EXPECT_THAT(demo.paid(1007), Contains("45 144000"));
         EXPECT_THAT(demo.rows("SELECT cod_empl, val_cuot, fec_pago FROM nm_noved WHERE cod_conc = 69"),
                     ElementsAre("1007 144000 01/04/2025"));
