@@ -1,4 +1,4 @@
-#include "tests/engine/fixture/run_fixture.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -6,7 +6,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class ConceptDriver : public PayrollRun {};
+class ConceptDriver : public FixedConceptPayroll {};
 
 TEST_F(ConceptDriver, AConceptOfOneDayOfTheYearWaitsForItsPeriod) {
     addFixed(bonus, "100", {{"per_espe", "S"}});

@@ -1,4 +1,4 @@
-#include "tests/engine/fixture/run_fixture.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -6,7 +6,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class FixedConcepts : public PayrollRun {
+class FixedConcepts : public FixedConceptPayroll {
 protected:
     static constexpr int withholding = 600;
 
@@ -144,7 +144,7 @@ TEST_F(FixedConcepts, AVacationInstalmentIsNumberedByTheDaysPaid) {
 }
 
 /// A tenth of the salary for the month, of which the first half has been paid.
-class CovidSubsidy : public PayrollRun {
+class CovidSubsidy : public FixedConceptPayroll {
 protected:
     static constexpr int subsidy = 90;
     static constexpr int basePrototype = 5;

@@ -1,5 +1,5 @@
 #include "tests/engine/fixture/absences.hpp"
-#include "tests/engine/fixture/novelties.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -8,26 +8,18 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// The salary goes from 100,000 a day to 120,000 on 16 March.
-class MidPeriodChange : public NoveltyPayroll {
+class MidPeriodChange : public FixedConceptPayroll {
 protected:
     static constexpr int leave = 40;
     static constexpr std::string_view salaryByDays = "SUE_BASI / 30 * DIA_TRAB";
 
     MidPeriodChange() {
-        for (const char* column : {"SUE_BASI", "CON_FIJ1", "CON_FIJ2", "CON_FIJ3"})
-            addVariable(column, "E", column);
-        for (const char* name : {"DIA_TRAB", "DIA_NTRA", "DIA_NTME", "DIA_DOMI", "DIA_TREN", "VAL_PASE"})
-            addVariable(name);
         addConcept(leave);
         update("nm_contr", {{"sue_ante", 3'000'000}, {"sue_basi", 3'600'000}});
         raiseOn("2025-03-16");
     }
 
     void raiseOn(std::string_view date) { update("nm_contr", {{"fec_suel", on(date)}}); }
-    void addFixed(int code, std::string_view formula, Fields fields = {}) {
-        fields.insert(fields.end(), {{"con_fijo", "S"}, {"fli_auto", formula}});
-        addEarning(code, fields);
-    }
     void addHistory(int number, std::string_view since, Extended salary) {
         insert("nm_hsuel", {{"rmt_hsue", number}, {"fec_nove", on(since)}, {"sue_basi", salary}});
     }
@@ -39,11 +31,7 @@ protected:
         for (const std::string table : {"nm_preno", "nm_acumu"})
             database->execute("DELETE FROM " + table);
         addPaid("nm_acumu", salaryConcept, on("2025-03-15"), paid);
-        prepare(march);
-        RunArguments run = runFor(march);
-        run.PChTipNomi = PayrollType::settlement;
-        run.PBoLiqDefi = true;
-        engine.PNmLiqEstandar(run);
+        run(march, asSettlement);
     }
 };
 

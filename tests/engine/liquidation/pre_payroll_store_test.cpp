@@ -1,6 +1,6 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/errors.hpp"
-#include "tests/engine/fixture/run_fixture.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -11,7 +11,7 @@ using testing::StartsWith;
 
 constexpr const char* storeFailure = "Error En Inserción Prenomina. \r";
 
-class StoredRows : public PayrollRun {};
+class StoredRows : public FixedConceptPayroll {};
 
 TEST_F(StoredRows, EveryColumnGetsItsValueBySqlOrThroughTheClientsDataset) {
     const FixedClock clock(on("2025-04-01"));
@@ -81,7 +81,7 @@ TEST_F(StoredRows, OracleCommitsEachRowAtOnce) {
 }
 
 /// Contract "1" is the last of the employee's two, and withholds 500.
-class SharedWithholding : public PayrollRun {
+class SharedWithholding : public FixedConceptPayroll {
 protected:
     SharedWithholding() {
         update("nm_parco", {{"cod_rete", 600}, {"cod_remi", 601}, {"cod_rcrc", 602}, {"cod_hrmi", 603}});

@@ -1,4 +1,4 @@
-#include "tests/engine/fixture/run_fixture.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -6,7 +6,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class PrePayroll : public PayrollRun {};
+class PrePayroll : public FixedConceptPayroll {};
 
 TEST_F(PrePayroll, RowsAndRecordsAreRoundedAsTheConceptAsks) {
     struct Case {

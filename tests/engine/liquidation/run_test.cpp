@@ -1,5 +1,5 @@
 #include "platform/core/errors.hpp"
-#include "tests/engine/fixture/run_fixture.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -8,7 +8,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-class ContractRun : public PayrollRun {
+class ContractRun : public FixedConceptPayroll {
 protected:
     static constexpr int unpaidLeave = 41;
 

@@ -1,4 +1,4 @@
-#include "tests/engine/fixture/run_fixture.hpp"
+#include "tests/engine/fixture/fixed_concepts.hpp"
 
 namespace nomina {
 namespace {
@@ -7,7 +7,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// The contract ends on 20 March.
-class Settlement : public PayrollRun {
+class Settlement : public FixedConceptPayroll {
 protected:
     void settleContract() { run(between("2025-03-01", "2025-03-20"), asSettlement); }
     void payInAdvance(int code, Amount amount) { addPaid("nm_acumu", code, on("2025-03-15"), amount); }
