@@ -19,14 +19,16 @@ constexpr std::string_view deductedForGarnishments = R"(
        AND a.fec_acum BETWEEN :from AND :to AND (a.sec_conc = :garnishment OR :anyGarnishment = 'S')
        AND EXISTS (SELECT 1 FROM nm_embar b
                     WHERE b.cod_empr = a.cod_empr AND b.cod_empl = a.cod_empl AND b.rmt_emba = a.sec_conc
-                      AND b.cod_conc = :garnishmentConcept AND (b.cod_juzg = :court OR :anyCourt = 'S')
-                      AND (b.nit_bene = :beneficiary OR :anyBeneficiary = 'S')))";
+                      AND b.cod_conc = :garnishmentConcept
+                      AND (COALESCE(b.cod_juzg, '0') = :court OR :anyCourt = 'S')
+                      AND (COALESCE(b.nit_bene, 0) = :beneficiary OR :anyBeneficiary = 'S')))";
 
 constexpr const char* noCourt = "0";
 
-/// Which garnishments of the same concept count with a given one.
+/// Which garnishments of the same concept count with a given one. A court or beneficiary that is missing is one
+/// party like any other, so that a garnishment without them still finds its own rows.
 enum class Scope {
-    alone,       ///< None; and it counts itself only when it has a court and a beneficiary.
+    alone,       ///< None.
     sameParties, ///< Those of its court and beneficiary.
     knownParties ///< The same, but one of the two that it lacks rules nothing out.
 };

@@ -54,9 +54,10 @@ TEST_F(GarnishmentSums, ThoseOfOneConceptCourtAndBeneficiaryCountTogetherAcrossC
     EXPECT_THAT(alone(1), ElementsAre(100, 10, 1));
 }
 
-TEST_F(GarnishmentSums, OneWithoutPartiesGathersItsWholeConceptButHasNoVatNorSumOfItsOwn) {
-    EXPECT_THAT(withItsLikes(16), ElementsAre(3'100, 310, 0));
-    EXPECT_THAT(alone(16), ElementsAre(0, 0, 0));
+// Its VAT and its own sums count the garnishments that, like it, have neither court nor beneficiary: itself here.
+TEST_F(GarnishmentSums, OneWithoutPartiesGathersItsWholeConceptAndFindsItsOwnRows) {
+    EXPECT_THAT(withItsLikes(16), ElementsAre(3'100, 310, 16));
+    EXPECT_THAT(alone(16), ElementsAre(1'600, 160, 16));
 }
 
 TEST_F(GarnishmentSums, AnotherContractsGarnishmentOrNoCommissionConceptGivesZero) {
