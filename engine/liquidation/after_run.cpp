@@ -45,6 +45,8 @@ void carryOver(const Liquidation& engine, const NetBalanceRequest& request, Exte
 bool writeBalanceRow(Liquidation& engine, const NetBalanceRequest& request, const Row& conceptRow, Extended balance) {
     // The row is no part of the run's last concept, which may have been a special one or an incapacity.
     startConcept(engine);
+    // The balance of a settlement comes from its own rows, which are settled already.
+    engine.gBoEgreso = request.pStTipNomi == PayrollType::settlement;
     const Row& employee = request.pQryEmpleado;
     RunningTotals dropped;
     return engine.pNmInsPrenomina({.QryEmpleados = employee,

@@ -70,7 +70,8 @@ Variant alreadyDeducted(const Novelty& novelty) {
 bool isFullyDeducted(const Novelty& novelty, const Variant& deducted) {
     if (deducted.isNull() || !novelty.isVariable())
         return false;
-    return novelty.row.number("val_cuot") == deducted.asNumber() ||
+    // The pre-payroll keeps a thousandth above the cents of what it stores.
+    return RedondearFloat(novelty.row.number("val_cuot") - deducted.asNumber(), -2) == 0 ||
            (novelty.row.number("can_nove") > 0 && (novelty.engine.GboLiqDefi || !isNeverRefunded(novelty)));
 }
 
@@ -118,8 +119,15 @@ Amount deductedSoFar(const Novelty& novelty) {
 Amount settle(const Novelty& novelty, Amount& due) {
     if (due.value == 0)
         return due;
-    if (novelty.call.QryConceptos.isYes("res_sald"))
-        return due.value > 0 ? leftToSettle(novelty.engine, novelty.call, due, novelty.sequence) : due;
+    if (novelty.call.QryConceptos.isYes("res_sald")) {
+        if (due.value < 0)
+            return due;
+        const Amount left = leftToSettle(novelty.engine, novelty.call, due, novelty.sequence);
+        // An excess is refunded as the balance left it.
+        if (left.value < 0)
+            novelty.engine.gBoEgreso = true;
+        return left;
+    }
 
     const Amount deducted = deductedSoFar(novelty);
     Amount left{.value = due.value - deducted.value, .quantity = due.quantity};

@@ -104,6 +104,7 @@ private:
             return;
         engine_.GboLiqDefi = true;
         left_ = leftToSettle(engine_, call_, amount_);
+        settled_ = true;
         if (left_.value >= 0 && left_.value != amount_.value) {
             amount_ = {left_.value, std::abs(left_.quantity)};
             engine_.gBoEgreso = true;
@@ -120,6 +121,10 @@ private:
         const Line refund = asRefund(line(left_), fixedValueReadjustmentConcept(engine_, call_).value());
         record(engine_, call_, refund);
         engine_.GboLiqDefi = false;
+        // An excess that the settlement found is what was paid too much: setting the paid rows against it again
+        // would shrink it.
+        if (settled_)
+            engine_.gBoEgreso = true;
         write(engine_, call_, refund);
     }
 
@@ -156,6 +161,7 @@ private:
     Amount amount_;
     Extended base_ = 0;
     Amount left_; ///< What is left once earlier payments are set against the amount; negative when they were too much.
+    bool settled_ = false; ///< left_ comes from setting the payments against the amount.
 };
 
 } // namespace

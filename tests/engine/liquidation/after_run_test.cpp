@@ -24,10 +24,12 @@ protected:
         stand(march);
         engine.gBoCalFinProc = true;
     }
-    void balance(int under = balanceConcept, int recoveredUnder = recoveryConcept) {
+    void balance(int under = balanceConcept, int recoveredUnder = recoveryConcept,
+                 PayrollType type = PayrollType::ordinary) {
         engine.ConceReajNet({.pQryEmpleado = employee(),
                              .pQryNmPreno = &data.QryNmPreno,
                              .pDtFecAcum = march.to,
+                             .pStTipNomi = type,
                              .pStActEsta = "A",
                              .pStCodUsua = "ANA",
                              .pSiNumPeri = 1,
@@ -64,6 +66,20 @@ TEST_F(NetBalance, ABalanceThatTheRunWroteIsOnlyCarriedOverAndNotInASettlement) 
 
     EXPECT_THAT(written(), IsEmpty());
     EXPECT_THAT(carriedOver(), ElementsAre("71 V 300 2025-04-01 2025-04-01"));
+}
+
+// The settlement's own rows: 1,300,000 of deductions against 1,000,000 of earnings. They are settled already, so what
+// the balance concept paid before does not come off the 300,000.
+TEST_F(NetBalance, ASettlementIsBalancedByWhatItsOwnRowsFallShort) {
+    addPaid("nm_preno", bonus, march.to, {1'000'000, 0}, {{"tip_nomi", "D"}});
+    addPaid("nm_preno", loan, march.to, {1'300'000, 0}, {{"tip_nomi", "D"}});
+    addPaid("nm_acumu", balanceConcept, on("2025-03-15"), {100'000, 0}, {{"sec_conc", 1}});
+    engine.gDtFec_Defi = march.from;
+    engine.gBoDescLiquPreno = true; // As a run leaves it when its last concept is a fixed one.
+    balance(balanceConcept, recoveryConcept, PayrollType::settlement);
+
+    EXPECT_THAT(written(), ElementsAre("70 1 300000"));
+    EXPECT_THAT(carriedOver(), IsEmpty());
 }
 
 TEST_F(NetBalance, NothingIsCarriedOverWithoutItsRow) {

@@ -17,6 +17,13 @@ protected:
         addToPrototype(7, loan, {{"inc_vari", "S"}});
         insert("nm_embar", {{"cod_conc", loan}, {"rmt_emba", 1}, {"val_dley", "S"}});
     }
+    /// The client's statement for what a settlement sets against a concept that keeps a balance.
+    void balancesAreSettledByWhatWasAccumulated() {
+        engine.QryPrenomina.setSql(R"(
+            SELECT val_acum, can_acum FROM nm_acumu
+             WHERE cod_empr = :CODEMPR AND cod_empl = :CODEMPL AND nro_cont = :NROCONT AND cod_conc = :CODCONC
+               AND fec_acum >= :FECACUM)");
+    }
 };
 
 TEST_F(DeductionNovelties, AnInstalmentIsHeldToWhatIsLeftOfItsBalance) {
@@ -47,6 +54,31 @@ TEST_F(DeductionNovelties, AVariableNoveltyInThePrePayrollIsNotDeductedAgain) {
     liquidate(march);
 
     EXPECT_THAT(written(), ElementsAre("520 2 100", "521 1 100"));
+}
+
+// The pre-payroll keeps the 100,000 as 100,000.001: a cent that the column would lose is not a second instalment.
+TEST_F(DeductionNovelties, ASecondPayrollOfThePeriodDoesNotDeductAVariableInstalmentAgain) {
+    addDeduction(loan, {{"red_valo", "N"}});
+    addNovelty(loan, 1, 'V', 100'000);
+    liquidate(march);
+    prepare(march);
+    RunArguments paidLater = runFor(march);
+    paidLater.PDtFecPago = on("2025-04-05");
+    engine.PNmLiqEstandar(paidLater);
+
+    EXPECT_THAT(written(), ElementsAre("520 1 100000.001"));
+}
+
+// Another contract of the employee has deducted 100,000 of the 150,000 that the garnishment may take this month.
+TEST_F(DeductionNovelties, AGarnishmentWithoutCourtOrBeneficiaryFindsWhatItHasDeducted) {
+    addVariable("VAL_EBSS");
+    addDeduction(loan, {{"fli_nove", "150000 - VAL_EBSS"}});
+    insert("nm_embar", {{"cod_conc", loan}, {"rmt_emba", 1}});
+    addNovelty(loan, 1, 'F', 150'000);
+    addPaid("nm_preno", loan, midMarch, {100'000, 0}, {{"sec_conc", 1}, {"nro_cont", "2"}});
+    liquidate(march);
+
+    EXPECT_THAT(written(), ElementsAre("520 1 50000"));
 }
 
 TEST_F(DeductionNovelties, WhatIsCutOrRefusedIsPickedUpByTheNextPayroll) {
@@ -264,16 +296,27 @@ TEST_F(DeductionNovelties, ASettlementDeductsWhatIsLeftAndRefundsAnExcess) {
 
 TEST_F(DeductionNovelties, ASettlementCollectsTheWholeBalanceOfALoan) {
     engine.GBoCntrtas = false;
-    engine.QryPrenomina.setSql(R"(
-        SELECT val_acum, can_acum FROM nm_acumu
-         WHERE cod_empr = :CODEMPR AND cod_empl = :CODEMPL AND nro_cont = :NROCONT AND cod_conc = :CODCONC
-           AND fec_acum >= :FECACUM)");
+    balancesAreSettledByWhatWasAccumulated();
     addDeduction(loan, {{"res_sald", "S"}});
     addNovelty(loan, 1, 'F', 40, {{"sal_nove", 900}});
     addPaid("nm_acumu", loan, midMarch, {40, 0}, {{"sec_conc", 1}});
     settle();
 
     EXPECT_THAT(written(), ElementsAre("520 1 860"));
+}
+
+// A balance of 50,000 of which 80,000 were deducted: 30,000 go back, whatever the refund concept paid on its own.
+TEST_F(DeductionNovelties, ASettlementRefundsWhatABalanceWasOverDeductedAsItStands) {
+    engine.GBoCntrtas = false;
+    balancesAreSettledByWhatWasAccumulated();
+    addConcept(readjustment);
+    addDeduction(loan, {{"res_sald", "S"}, {"dia_cont", readjustment}});
+    addNovelty(loan, 1, 'F', 50'000, {{"sal_nove", 50'000}});
+    addPaid("nm_acumu", loan, midMarch, {80'000, 0}, {{"sec_conc", 1}});
+    addPaid("nm_acumu", readjustment, midMarch, {10'000, 0});
+    settle();
+
+    EXPECT_THAT(written(), ElementsAre("905 0 30000"));
 }
 
 TEST_F(DeductionNovelties, CovidReliefPaidInExcessIsRefunded) {

@@ -53,6 +53,20 @@ TEST_F(Settlement, PaysWhatIsLeftOfTheSalaryAndTakesBackAnExcess) {
     }
 }
 
+// 3,000,000 / 30 x 20 = 2,000,000 for 20 days against 3,000,000 for 30 paid: 1,000,000 for 10 days to take back,
+// whatever the readjustment concept has paid on its own.
+TEST_F(Settlement, AReadjustmentRowIsWrittenAsTheSettlementLeftIt) {
+    addSalary();
+    for (const Extended ownRows : {80'000.0L, 1'000'000.0L}) {
+        SCOPED_TRACE(static_cast<double>(ownRows));
+        database->execute("DELETE FROM nm_acumu");
+        payInAdvance(salaryConcept, {3'000'000, 30});
+        payInAdvance(readjustment, {ownRows, 0});
+        settleContract();
+        EXPECT_THAT(rows(), ElementsAre("905 1000000 10"));
+    }
+}
+
 TEST_F(Settlement, ASalaryThatIsNoLongerDueIsTakenBackOnlyByAPayrollProcess) {
     addSalary();
     addConcept(41, {{"int_cont", "S"}});
