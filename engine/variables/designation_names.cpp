@@ -24,14 +24,14 @@ constexpr std::string_view designationsSince = R"(
 constexpr std::string_view latestAssignment = R"(
     SELECT MAX(rmt_easi) AS rmt_easi FROM nm_easig
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND gen_pago = 'S'
-       AND ((est_regi = 'A' AND fec_desd <= :first AND fec_hast > :first)
+       AND ((est_regi = 'A' AND fec_desd <= :first AND (fec_hast IS NULL OR fec_hast > :first))
             OR fec_desd BETWEEN :first AND :last
             OR (est_regi = 'T' AND fec_hast >= :first)))";
 
 constexpr std::string_view rowsOfAssignment = R"(
     SELECT est_regi, tip_regi, fec_desd, fec_hast, fec_term, sue_vjef, sue_vpri FROM nm_easig
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND gen_pago = 'S'
-       AND rmt_easi = :record
+       AND rmt_easi = :record AND (fec_desd IS NULL OR fec_desd <= :last)
      ORDER BY CASE WHEN fec_desd IS NULL THEN 1 ELSE 0 END, fec_desd DESC,
               CASE WHEN fec_hast IS NULL THEN 1 ELSE 0 END, fec_hast DESC, COALESCE(sue_vjef, 0) DESC)";
 
@@ -56,6 +56,7 @@ public:
           window_(engine.gDtFecFiva.isZero() ? period : monthOf(engine.gDtFecFiva.atMidnight())) {}
 
     const PostPay& total() const { return total_; }
+    Date windowEnd() const { return window_.to; }
 
     void addDesignation(const Row& row) {
         if (row.is("est_desi", closedDesignation) && row.date("fec_term") < window_.to) {
@@ -73,7 +74,9 @@ public:
         Date end = window_.to;
         if (terminated)
             end = std::min(end, row.date("fec_term"));
-        if (row.is("est_regi", endedAssignment) || (!terminated && !forServiceBonus_))
+        // An active row without a last day runs on.
+        const bool hasLastDay = !row.isNull("fec_hast");
+        if (row.is("est_regi", endedAssignment) || (!terminated && !forServiceBonus_ && hasLastDay))
             end = std::min(end, row.date("fec_hast"));
         if (forServiceBonus_ && end < window_.to)
             return;
@@ -183,15 +186,10 @@ PostPay Variables::PNmSueAsignacion(const ContractKey& key, DateRange period) {
     const std::optional<Dataset> latest = selectIfKept(*this, latestAssignment, key, period);
     if (!latest)
         return {};
-    Dataset rows = select(rowsOfAssignment, key, latest->integer("rmt_easi"));
-    // An assignment that began without an end is read only as it stood at the start of the period.
-    rows.last();
-    const bool hasEnd = !rows.isNull("fec_hast");
     PostValuer valuer(*this, period);
-    for (const Row& row : rows) {
-        if (hasEnd || (!row.isNull("fec_desd") && row.date("fec_desd") <= period.from))
-            valuer.addAssignment(row);
-    }
+    // A row that starts after the window would raise its start beyond its end, and so leave nothing to the others.
+    for (const Row& row : select(rowsOfAssignment, key, latest->integer("rmt_easi"), valuer.windowEnd()))
+        valuer.addAssignment(row);
     return valuer.total();
 }
 

@@ -146,12 +146,31 @@ TEST_F(DesignationNames, ARowSkippedInTheServiceBonusStillMovesTheStart) {
     EXPECT_EQ(assignments(), (Figures{2'000'000, 20, 400'000, 20, 3'000'000, 600'000}));
 }
 
-TEST_F(DesignationNames, AnAssignmentWithoutAnEndCountsOnlyInTheServiceBonusAndAsItStoodAtTheStart) {
+TEST_F(DesignationNames, AnAssignmentWithoutAnEndRunsOnFromItsStart) {
+    // 3,000,000 and 600,000 a month: from before April the whole month, from the 10th 21 days of it.
+    const Figures fromThe10th{2'100'000, 21, 420'000, 21, 2'100'000, 600'000};
+    for (const auto& [since, expected] : {std::pair{"2025-03-01", wholeMonth}, {"2025-04-10", fromThe10th}}) {
+        SCOPED_TRACE(since);
+        clear("nm_easig");
+        assign(1, between(since, "2025-12-31"), 3'000'000);
+        update("nm_easig", {{"fec_hast", Variant()}});
+        EXPECT_EQ(assignments(), expected);
+    }
+}
+
+TEST_F(DesignationNames, ARowWithoutAnEndGivesWayToALaterOneAsARowWithAnEndDoes) {
+    // From the 11th, 9,000,000 and 1,800,000 a month: 6,000,000 and 1,200,000 for 20 days.
     assign(1, april, 3'000'000);
     update("nm_easig", {{"fec_hast", Variant()}});
     assign(1, between("2025-04-11", "2025-12-31"), 9'000'000);
-    EXPECT_EQ(assignments(), nothing);
+    EXPECT_EQ(assignments(), (Figures{6'000'000, 20, 1'200'000, 20, 6'000'000, 1'800'000}));
     engine.gStIndProceso = "P";
+    EXPECT_EQ(assignments(), (Figures{6'000'000, 20, 1'200'000, 20, 9'000'000, 1'800'000}));
+}
+
+TEST_F(DesignationNames, ARowThatStartsAfterThePeriodTakesNothingFromIt) {
+    assign(1, between("2025-01-01", "2025-05-31"), 3'000'000);
+    assign(1, between("2025-06-01", "2025-12-31"), 4'500'000);
     EXPECT_EQ(assignments(), wholeMonth);
 }
 
