@@ -66,14 +66,30 @@ Answer ofPensionFund(Variables& engine) {
     return std::nullopt;
 }
 
+/// A fund's rate takes effect the day after its date.
+bool isInForce(const Row& validity, Date periodEnd) {
+    return validity.date("fec_tccf") < periodEnd;
+}
+
+/// The latest of the fund's validities that is in force at the period end; without one, the latest of all.
+Row familyFund(const Dataset& validities, Date periodEnd) {
+    for (const Row row : validities) {
+        if (isInForce(row, periodEnd))
+            return row;
+    }
+    return validities.rowAt(0);
+}
+
 Extended familyFundRate(Variables& engine) {
-    const Dataset fund = engine.select(QryNmCuent, engine.runContract());
-    return fund.date("fec_tccf") < engine.GDtFec_fina ? fund.number("por_tccf") : 0;
+    const Dataset validities = engine.select(QryNmCuent, engine.runContract());
+    const Row fund = familyFund(validities, engine.GDtFec_fina);
+    return isInForce(fund, engine.GDtFec_fina) ? fund.number("por_tccf") : 0;
 }
 
 Extended familyFundBaseShare(Variables& engine) {
-    const Dataset fund = engine.select(QryNmCuent, engine.runContract());
-    return fund.isEmpty() ? 0 : std::max(fund.number("por_bssc"), engine.gExTopIngre);
+    const Dataset validities = engine.select(QryNmCuent, engine.runContract());
+    const Row fund = familyFund(validities, engine.GDtFec_fina);
+    return validities.isEmpty() ? 0 : std::max(fund.number("por_bssc"), engine.gExTopIngre);
 }
 
 Extended baseOfMonthBefore(const Variables& engine, Date date) {

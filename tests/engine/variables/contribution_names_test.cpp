@@ -95,6 +95,13 @@ TEST_F(ContributionNames, TheFamilyFundsRateStartsTheDayAfterItsDateAndItsShareH
     expectAnswers({{"POR_CAJA", 4}, {"POR_BSSC", 5}});
 }
 
+TEST_F(ContributionNames, TheFamilyFundsFiguresAreThoseOfTheValidityInForceAtThePeriodEnd) {
+    insert("nm_cuent", {{"tip_enti", "CCF"}, {"por_tccf", 4}, {"fec_tccf", on("2020-01-01")}, {"por_bssc", 5}});
+    insert("nm_cuent", {{"tip_enti", "CCF"}, {"por_tccf", 4.5}, {"fec_tccf", on("2025-06-01")}, {"por_bssc", 7}});
+    stand(march);
+    expectAnswers({{"POR_CAJA", 4}, {"POR_BSSC", 5}});
+}
+
 TEST_F(ContributionNames, TheChosenMonthFallsBackOnThePeriodsWhenItIsNoMonth) {
     addReturn("2024-12-31", 1'200'000);
     addReturn("2025-01-31", 1'000'000);
