@@ -265,5 +265,21 @@ TEST_F(WithholdingTax, FeeContractsAddTheirProratedDeductionsAtTheCapsOfEachDate
     EXPECT_EQ(granted.VAL_VIVI, 90'000);
 }
 
+// A tenth of 2,500,000 is claimed for the dependants of a contract that worked 15 days: the cap for those days is
+// 300,400 / 30 x 15 = 150,200, or 150,000 in thousands. Adding the claim and then the prorated cap on top, as a rule
+// that looks at the month's days worked would, gives 400,200: more than the cap and than the claim.
+TEST_F(WithholdingTax, AFeeContractsDependantsAreHeldToTheCapOfItsDays) {
+    claimDependant();
+    for (const auto& [rounded, expected] : {std::pair{false, 150'200.0}, {true, 150'000.0}}) {
+        prepare(march);
+        engine.gBoRetRedo = rounded;
+        engine.gExDiaTraR = 15;
+        engine.ValoresRetencion.VAL_DEPE = 0;
+        engine.ValoresRetencion.VAL_INGR = 2'500'000;
+        engine.pNmDisRetefuenteHono(request(), 15);
+        EXPECT_NEAR(granted.VAL_DEPE, expected, 1e-6) << rounded;
+    }
+}
+
 } // namespace
 } // namespace nomina
