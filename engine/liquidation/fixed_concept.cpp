@@ -121,10 +121,7 @@ private:
         const Line refund = asRefund(line(left_), fixedValueReadjustmentConcept(engine_, call_).value());
         record(engine_, call_, refund);
         engine_.GboLiqDefi = false;
-        // An excess that the settlement found is what was paid too much: setting the paid rows against it again
-        // would shrink it.
-        if (settled_)
-            engine_.gBoEgreso = true;
+        handOverRefund();
         write(engine_, call_, refund);
     }
 
@@ -136,12 +133,20 @@ private:
 
         if (left_.value < 0) {
             const Row readjustment = requiredReadjustmentConcept(engine_, call_);
+            handOverRefund();
             recordAndWrite(engine_, call_, asRefund(line({left_.value, -std::abs(left_.quantity)}), readjustment));
         } else if (engine_.gBoLiqRete && amount_.value < 0) {
             refundWithholding();
         } else {
             recordAndWrite(engine_, call_, line(amount_));
         }
+    }
+
+    /// An excess that the settlement found is what was paid too much: setting the paid rows against it again would
+    /// shrink it.
+    void handOverRefund() const {
+        if (settled_)
+            engine_.gBoEgreso = true;
     }
 
     void refundWithholding() {

@@ -53,17 +53,19 @@ TEST_F(Settlement, PaysWhatIsLeftOfTheSalaryAndTakesBackAnExcess) {
     }
 }
 
-// 3,000,000 / 30 x 20 = 2,000,000 for 20 days against 3,000,000 for 30 paid: 1,000,000 for 10 days to take back,
-// whatever the readjustment concept has paid on its own.
+// 3,000,000 / 30 x 20 = 2,000,000 for 20 days against 3,000,000 for 30 paid: 1,000,000 for 10 days to take back;
+// and 2,000 against 2,500 paid for the bonus: 500. Whatever the readjustment concept has paid on its own.
 TEST_F(Settlement, AReadjustmentRowIsWrittenAsTheSettlementLeftIt) {
     addSalary();
+    addFixed(bonus, "2000", {{"dia_cont", readjustment}});
     for (const Extended ownRows : {80'000.0L, 1'000'000.0L}) {
         SCOPED_TRACE(static_cast<double>(ownRows));
         database->execute("DELETE FROM nm_acumu");
         payInAdvance(salaryConcept, {3'000'000, 30});
+        payInAdvance(bonus, {2'500, 0});
         payInAdvance(readjustment, {ownRows, 0});
         settleContract();
-        EXPECT_THAT(rows(), ElementsAre("905 1000000 10"));
+        EXPECT_THAT(rows(), testing::UnorderedElementsAre("905 1000000 10", "905 500 0"));
     }
 }
 
