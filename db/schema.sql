@@ -49,6 +49,17 @@ CREATE TABLE gn_permi (
 );
 CREATE INDEX gn_permi_lookup ON gn_permi (UPPER(cod_usua), UPPER(cod_prog));
 
+-- The notes that the users of a screen keep for a company: one free text for each form.
+CREATE TABLE gn_notas (
+    act_usua VARCHAR(8),
+    act_hora TIMESTAMP,
+    act_esta VARCHAR(1),
+    cod_empr SMALLINT NOT NULL,
+    cod_form VARCHAR(30) NOT NULL, -- the form's name
+    tex_nota TEXT,
+    PRIMARY KEY (cod_empr, cod_form)
+);
+
 -- Names of the calendars.
 CREATE TABLE gn_tipca (
     cod_empr SMALLINT NOT NULL,

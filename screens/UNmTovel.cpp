@@ -44,6 +44,8 @@ TFrmNmTovel::TFrmNmTovel(TDtmNmTovel& dataModule)
     DCOMCnction.ServerGUID = overtimeServerGuid;
     DCOMCnction.ServerName = overtimeServerName;
     DBQbe1.upperCase = true;
+    NotasZentav.title = "Parámetros Horas Extras Gobernación";
+    NotasZentav.form = "FrmNmTovel";
     dtsFrm.OnStateChange = [this] { dtsFrmStateChange(); };
     dataModule_.attach(
         {.DCOMCnction = &DCOMCnction, .CdsGnEmpre = &CdsGnEmpre, .CodiUsua = CodiUsua, .NombProg = NombProg});

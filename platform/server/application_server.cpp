@@ -12,6 +12,10 @@ namespace nomina {
 namespace {
 
 constexpr auto companiesSql = "SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR FROM GN_EMPRE";
+constexpr auto notesSql = R"(
+SELECT ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_FORM, TEX_NOTA
+  FROM GN_NOTAS
+ WHERE COD_EMPR = :COD_EMPR AND COD_FORM = :COD_FORM)";
 constexpr auto userKindSql = "SELECT TIP_USUA FROM GN_USUAR WHERE UPPER(COD_USUA) = :user";
 
 /// Whether the change gives its row a key that another row has.
@@ -37,6 +41,8 @@ ApplicationServer::ApplicationServer(SDatabase& database, ServerDefinition defin
     : database_(database), definition_(std::move(definition)),
       login_(session().gStCodiUsua + " " + session().gStPassUsua + " ") {
     definition_.providers.insert({companiesProvider, {.sql = companiesSql, .order = "COD_EMPR"}});
+    definition_.providers.insert(
+        {notesProvider, {.sql = notesSql, .table = "GN_NOTAS", .key = {"COD_EMPR", "COD_FORM"}}});
     definition_.providers.insert({scratchProvider, {.order = "1"}});
     session().servers[{definition_.guid, definition_.name}] = this;
 }

@@ -28,6 +28,9 @@ private:
 
 /// The provider of the suite's companies, which every server has.
 inline constexpr const char* companiesProvider = "DtsPGnEmpre";
+/// The provider of the notes that users keep on each screen for a company, which every server has. It reads the notes
+/// of one company (COD_EMPR) and form (COD_FORM), and stores them in GN_NOTAS.
+inline constexpr const char* notesProvider = "DtsPGnNotas";
 /// The provider that runs whatever query its client brings, which every server has.
 inline constexpr const char* scratchProvider = "DtsPTemporal";
 

@@ -21,7 +21,8 @@ enum class Glyph {
     calendar,
     filter,
     print,
-    page
+    page,
+    notes
 };
 
 /// Drawn, not read from files, so that a module needs nothing beside itself.

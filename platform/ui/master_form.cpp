@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.hpp"
 #include "platform/library/session.hpp"
+#include "platform/ui/audit.hpp"
 #include "platform/ui/messages.hpp"
 #include "platform/ui/navigator.hpp"
 #include "platform/ui/qt_text.hpp"
@@ -36,13 +37,6 @@ std::string stateText(const SClientDataSet& rows, bool isNarrowed) {
                        isNarrowed ? " (con criterios)" : "");
 }
 
-std::string auditText(const Row& row) {
-    if (row.isNull("ACT_HORA"))
-        return {};
-    return fmt::format("{} por {} el {} a las {}", row.is("ACT_ESTA", "A") ? "Creado" : "Modificado",
-                       row.text("ACT_USUA"), row.text("ACT_HORA"), timeText(row.date("ACT_HORA")));
-}
-
 void showCaption(QToolButton& button, const char* caption) {
     button.setText(caption);
     button.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -74,6 +68,7 @@ SClientDataSet::Definition companiesDefinition() {
 TfrmFormaMaestro::TfrmFormaMaestro(SClientDataSet& dataset, std::vector<GridColumn> columns)
     : dtsFrm(dataset), DBGFrm(dtsFrm, TZentavDBgrid::Mode::readOnly, std::move(columns)), status_(dataset) {
     CdsGnEmpre.remoteServer = &DCOMCnction;
+    NotasZentav.CdsGnNotas.remoteServer = &DCOMCnction;
     DBQbe1.SetDataset(dataset);
     DBQbe1.OnBeforeQuery = [this] { return DBQbe1.scope && settlePendingEdits(); };
     DBQbe1.setObjectName("DBQbe1");
@@ -121,6 +116,13 @@ QLayout* TfrmFormaMaestro::toolbar() {
     };
     addReportButton("spbPreview", Glyph::page, "&Vista previa", "Ver el reporte");
     addReportButton("spbReporte", Glyph::print, "&Reporte", "Ver el reporte para imprimirlo o guardarlo (Ctrl+P)");
+
+    row->addSpacing(12);
+    auto* notes = new ActionButton(Glyph::notes, "Leer y escribir las notas de esta pantalla para la empresa");
+    notes->setObjectName("spbNotas");
+    notes->OnClick = [this] { NotasZentav.show(this, cmbEmpresa_.currentText().toStdString()); };
+    showCaption(*notes, "&Notas");
+    row->addWidget(notes);
     return row;
 }
 

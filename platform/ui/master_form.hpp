@@ -2,6 +2,7 @@
 
 #include "platform/server/connection.hpp"
 #include "platform/ui/grid.hpp"
+#include "platform/ui/notes.hpp"
 #include "platform/ui/query_by_example.hpp"
 
 class QLabel;
@@ -13,8 +14,8 @@ struct Report;
 /// The suite's companies, with their report pictures and countries.
 SClientDataSet::Definition companiesDefinition();
 
-/// The frame of every screen of the suite: company selector, navigator, query by example, report buttons, main grid
-/// and audit line, around the screen's own editor.
+/// The frame of every screen of the suite: company selector, navigator, query by example, report buttons, notes, main
+/// grid and audit line, around the screen's own editor.
 ///
 /// It shows only the current company's rows of its dataset, which must outlive it and have COD_EMPR and the audit
 /// columns. The server is first asked when the form first shows.
@@ -44,6 +45,7 @@ protected:
     TDataSource dtsFrm;   ///< The editor's.
     TZSDBQbe DBQbe1;      ///< Over the screen's dataset.
     TZentavDBgrid DBGFrm; ///< The main grid.
+    TZNotas NotasZentav;  ///< The screen's notes, which the screen names.
 
 private:
     QLayout* toolbar();

@@ -24,12 +24,6 @@ protected:
 
     void clickOn(const char* navigator, const char* button) { click(child(form, navigator), button); }
 
-    void stepCompany(Qt::Key direction) {
-        showAndActivate(form);
-        child(form, "cmbEmpresa").setFocus();
-        press(direction);
-    }
-
     void willPick(QDate day) {
         user.inDialog([day](QDialog& dialog) {
             child<QCalendarWidget>(dialog).setSelectedDate(day);

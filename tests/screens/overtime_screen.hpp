@@ -26,6 +26,13 @@ protected:
         FrmHorario.reset();
     }
 
+    /// Moves to the next company down or up the selector.
+    void stepCompany(Qt::Key direction) {
+        showAndActivate(form);
+        child(form, "cmbEmpresa").setFocus();
+        press(direction);
+    }
+
     User user;
     TDtmNmTovel rules;
     TFrmNmTovel form{rules};
