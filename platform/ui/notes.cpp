@@ -22,6 +22,7 @@ namespace nomina {
 namespace {
 
 constexpr auto textField = "TEX_NOTA";
+constexpr auto noNotesTable = "Esta base de datos no guarda notas: le falta la tabla GN_NOTAS o una de sus columnas.";
 
 SClientDataSet::Definition notesDefinition() {
     using enum FieldType;
@@ -140,7 +141,12 @@ TZNotas::TZNotas() : CdsGnNotas(notesDefinition()) {
 
 void TZNotas::show(QWidget* parent, const std::string& company) {
     // Read at each opening: another user may have written them since.
-    CdsGnNotas.open({session().currentCompany, form});
+    try {
+        CdsGnNotas.open({session().currentCompany, form});
+    } catch (const MissingObjectError& failure) {
+        // A database made before screens kept notes.
+        throw Error(fmt::format("{} {}", noNotesTable, failure.what()));
+    }
     NotesDialog(parent, *this, company).exec();
     CdsGnNotas.close();
 }

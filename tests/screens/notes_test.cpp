@@ -7,6 +7,7 @@ namespace nomina {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr auto unsavedQuestion = "Las notas tienen cambios sin guardar. ¿Desea guardarlos?";
@@ -133,6 +134,13 @@ TEST_F(Notes, AFailedSaveSaysWhyAndKeepsWhatWasWritten) {
                             "disponible.",
                             unsavedQuestion));
     EXPECT_THAT(stored("SELECT tex_nota FROM gn_notas"), ElementsAre("De otro usuario"));
+}
+
+TEST_F(Notes, ADatabaseMadeBeforeNotesSaysSo) {
+    database->execute("DROP TABLE gn_notas");
+    click(form, "spbNotas");
+    EXPECT_THAT(user.messages(),
+                ElementsAre(HasSubstr("Esta base de datos no guarda notas: le falta la tabla GN_NOTAS")));
 }
 
 } // namespace
