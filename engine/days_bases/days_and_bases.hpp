@@ -16,6 +16,9 @@ public:
     // worked_days.cpp
     DayCounts PNmDiasTrabajados(const Row& employee, Dataset& absences, DateRange window, DayMode mode, Absences which,
                                 HireDate hireDate = HireDate::clip);
+    /// The part of a window from the day the contract starts to count: the hire date, the seniority date of a contract
+    /// that continues another employer's, or the 1st of January for whoever starts on the year's first business day.
+    DateRange sinceHire(const Row& employee, DateRange window);
     Extended DiasNoTrabajados(const Row& employee, Dataset& absences, DateRange window, DayMode mode, Absences which);
     /// False when an absence that ends with its month is followed the next day by one that interrupts the contract.
     bool EvaluaContinuidad(const ContractKey& key, Date pDtFecHast) const;

@@ -127,7 +127,7 @@ struct AbsenceCounter {
 DayCounts DaysAndBases::PNmDiasTrabajados(const Row& employee, Dataset& absences, DateRange window, DayMode mode,
                                           Absences which, HireDate hireDate) {
     if (hireDate == HireDate::clip)
-        window.from = startWithinContract(*this, employee, window.from);
+        window = sinceHire(employee, window);
     if (gBoValiFecF)
         window.to = std::min(window.to, employee.optionalDate("fec_venc").value_or(window.to));
     if (window.isReversed())
@@ -136,6 +136,10 @@ DayCounts DaysAndBases::PNmDiasTrabajados(const Row& employee, Dataset& absences
     const Extended notWorked = DiasNoTrabajados(employee, absences, window, mode, which);
     Gvadia_ntra = notWorked > 0;
     return {.worked = daysOfWindow(*this, employee, window, mode) - notWorked, .notWorked = notWorked};
+}
+
+DateRange DaysAndBases::sinceHire(const Row& employee, DateRange window) {
+    return {startWithinContract(*this, employee, window.from), window.to};
 }
 
 Extended DaysAndBases::DiasNoTrabajados(const Row& employee, Dataset& absences, DateRange window, DayMode mode,

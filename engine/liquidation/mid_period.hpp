@@ -5,14 +5,9 @@
 // What the valuations across a change of salary share.
 namespace nomina {
 
-/// Where the days before a change start to count.
-enum class CountingStart {
-    none,         ///< A vacation payroll paid them already.
-    contractDate, ///< At gDtFec_Cont.
-    firstDay,     ///< At the start of the stretch.
-};
-
-CountingStart countingStart(const Liquidation& engine, const Row& employee, DateRange stretch);
+/// The first day of a stretch that is left to pay: a vacation payroll has paid the days before gDtFec_Cont. Past the
+/// stretch's end when it paid them all.
+Date firstUnpaidDay(const Liquidation& engine, DateRange stretch);
 
 /// Pays the Sunday or holiday concept day by day, each day at the salary then in force. False when the call's concept
 /// is neither, or is left to its regular valuation.

@@ -81,22 +81,21 @@ private:
                                          Absences::all);
     }
 
+    /// Days before the hire are not the contract's to pay, whatever the calendar holds.
     void count(Part& part) {
         const DateRange counted{part.countsFrom, part.span.to};
         if (counted.isReversed())
             return;
         part.days = daysIn(counted);
-        part.restDays = engine_.PNmDiasDomingos(calendarOf(call_.QryEmpleados), counted);
+        part.restDays =
+            engine_.PNmDiasDomingos(calendarOf(call_.QryEmpleados), engine_.sinceHire(call_.QryEmpleados, counted));
     }
-
-    CountingStart start() const { return countingStart(engine_, call_.QryEmpleados, {call_.pDtFecInic, change_ - 1}); }
 
     /// From the call's start to the day before `end`.
     Part partBefore(Date end) {
-        Part part{.span = {call_.pDtFecInic, end - 1},
-                  .countsFrom = start() == CountingStart::firstDay ? call_.pDtFecInic : engine_.gDtFec_Cont};
-        if (start() != CountingStart::none)
-            count(part);
+        const DateRange span{call_.pDtFecInic, end - 1};
+        Part part{.span = span, .countsFrom = firstUnpaidDay(engine_, span)};
+        count(part);
         return part;
     }
 
@@ -121,7 +120,7 @@ private:
     void valueHistoryPart(const Row& amounts, Date end) {
         Part part = partBefore(end);
         part.historyRow = amounts;
-        part.monthDays = start() == CountingStart::contractDate
+        part.monthDays = part.span.contains(engine_.gDtFec_Cont)
                              ? daysIn({PrimerDiaDelMes(part.countsFrom), part.span.to})
                              : part.days;
         if (followed_ != FixedValue::salary)
@@ -146,8 +145,9 @@ private:
     void valueSinceChange(Extended daysNotWorkedBefore) {
         // The 31st adds no day: the commercial month has paid its thirty already.
         const bool onUnpaidDay = change_.day() == 31 && call_.PChDiaToma == DayMode::commercial;
-        Part part{.span = {change_, call_.PDtFecFina},
-                  .countsFrom = onUnpaidDay ? change_ + 1 : change_,
+        const DateRange span{change_, call_.PDtFecFina};
+        Part part{.span = span,
+                  .countsFrom = firstUnpaidDay(engine_, {onUnpaidDay ? change_ + 1 : change_, span.to}),
                   .beforeChange = false};
         count(part);
         part.monthDays = part.days;

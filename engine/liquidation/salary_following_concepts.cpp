@@ -9,10 +9,17 @@ bool isChosen(int chosenCode, int conceptCode) {
     return chosenCode != 0 && chosenCode == conceptCode;
 }
 
-/// The days from where counting starts up to the last change of salary, inside the period.
-DateRange beforeChange(const Liquidation& engine, const ConceptArguments& call, CountingStart start) {
-    return {start == CountingStart::contractDate ? engine.gDtFec_Cont : call.pDtFecInic,
-            std::min(call.QryEmpleados.date("fec_suel") - 1, call.PDtFecFina)};
+/// The days up to the last change of salary, inside the period.
+DateRange beforeChange(const ConceptArguments& call) {
+    return {call.pDtFecInic, std::min(call.QryEmpleados.date("fec_suel") - 1, call.PDtFecFina)};
+}
+
+/// A contract that began before the period and whose first days a vacation payroll paid: the regular valuation,
+/// which counts from gDtFec_Cont, pays the rest of it.
+bool leftToRegularValuation(const Liquidation& engine, const Row& employee) {
+    const DateRange period = engine.runPeriod();
+    const Date paidUntil = engine.gDtFec_Cont - 1;
+    return paidUntil > period.from && paidUntil <= period.to && !period.contains(employee.date("fec_ingr"));
 }
 
 /// Each day is worth a thirtieth of the salary that it was worked at.
@@ -24,11 +31,8 @@ Amount atBothSalaries(const Row& employee, Extended daysBefore, Extended daysSin
 
 } // namespace
 
-CountingStart countingStart(const Liquidation& engine, const Row& employee, DateRange stretch) {
-    const Date paidUntil = engine.gDtFec_Cont - 1;
-    if (paidUntil > stretch.from && paidUntil <= stretch.to && !stretch.contains(employee.date("fec_ingr")))
-        return CountingStart::none;
-    return stretch.contains(engine.gDtFec_Cont) ? CountingStart::contractDate : CountingStart::firstDay;
+Date firstUnpaidDay(const Liquidation& engine, DateRange stretch) {
+    return std::max(stretch.from, engine.gDtFec_Cont);
 }
 
 bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {
@@ -38,16 +42,16 @@ bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {
     const bool paysHolidays = isChosen(engine.gSmConFest, code);
     if (!(paysSundays && engine.gBoConDomi) && !(paysHolidays && engine.gBoConFest))
         return false;
-    const CountingStart start = countingStart(engine, employee, engine.runPeriod());
-    if (start == CountingStart::none)
+    if (leftToRegularValuation(engine, employee))
         return false;
 
     const auto daysIn = [&](DateRange stretch) {
-        const RestDays found = engine.PNmDiasDomingos(calendarOf(employee), stretch);
+        stretch.from = firstUnpaidDay(engine, stretch);
+        const RestDays found = engine.PNmDiasDomingos(calendarOf(employee), engine.sinceHire(employee, stretch));
         return (paysSundays ? found.sundays : 0) + (paysHolidays ? found.holidays : 0);
     };
     const Date change = employee.date("fec_suel");
-    const Extended daysBefore = change < engine.GDtFec_Inic ? 0 : daysIn(beforeChange(engine, call, start));
+    const Extended daysBefore = change < engine.GDtFec_Inic ? 0 : daysIn(beforeChange(call));
     const Extended daysSince = daysIn({std::max(change, engine.GDtFec_Inic), call.PDtFecFina});
 
     Amount pay = atBothSalaries(employee, daysBefore, daysSince);
@@ -66,18 +70,19 @@ void weighSalary(Liquidation& engine, const ConceptArguments& call) {
     if (!engine.gBoConDesc || !isChosen(engine.gSmConDesc, call.QryConceptos.integer("cod_conc")))
         return;
     const Row& employee = call.QryEmpleados;
-    const CountingStart start = countingStart(engine, employee, engine.runPeriod());
-    if (start == CountingStart::none)
+    if (leftToRegularValuation(engine, employee))
         return;
 
     const auto daysIn = [&](DateRange stretch) {
+        stretch.from = firstUnpaidDay(engine, stretch);
         return engine.PNmDiasTrabajados(employee, call.QryDiasNoTrab, stretch, DayMode::commercial, Absences::all)
             .worked;
     };
-    const Extended daysBefore = daysIn(beforeChange(engine, call, start));
+    const Extended daysBefore = daysIn(beforeChange(call));
     const Extended daysSince = daysIn({employee.date("fec_suel"), call.PDtFecFina});
     Amount pay = atBothSalaries(employee, daysBefore, daysSince);
-    if (start == CountingStart::firstDay)
+    // Counted from the period's first day, the weighted salary is one of whole units.
+    if (!engine.runPeriod().contains(engine.gDtFec_Cont))
         pay.value = roundHalfUp(pay.value);
     if (pay.quantity > 0)
         engine.gDoSueCambio = pay.value / pay.quantity * commercialMonth;

@@ -8,9 +8,10 @@ Calendar runCalendar(const Variables& engine) {
     return calendarOf(engine.runEmployee());
 }
 
-/// The period without the days that an earlier payroll paid.
-DateRange unpaidPartOfPeriod(const Variables& engine) {
-    return {engine.gBofec_cont ? engine.GDtFec_Inic : engine.gDtFec_Cont, engine.GDtFec_fina};
+/// The period without the days that an earlier payroll paid, nor those before the hire.
+DateRange unpaidPartOfPeriod(Variables& engine) {
+    const DateRange unpaid{engine.gBofec_cont ? engine.GDtFec_Inic : engine.gDtFec_Cont, engine.GDtFec_fina};
+    return engine.sinceHire(engine.runEmployee(), unpaid);
 }
 
 RestDays restDaysToPay(Variables& engine) {
@@ -19,7 +20,7 @@ RestDays restDaysToPay(Variables& engine) {
 }
 
 RestDays restDaysOfPeriod(Variables& engine) {
-    return engine.PNmDiasDomingos(runCalendar(engine), engine.runPeriod());
+    return engine.PNmDiasDomingos(runCalendar(engine), engine.sinceHire(engine.runEmployee(), engine.runPeriod()));
 }
 
 RestDays restDaysOn31st(Variables& engine) {

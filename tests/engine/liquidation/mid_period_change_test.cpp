@@ -99,7 +99,7 @@ TEST_F(MidPeriodChange, TheHistoryCutsThePeriodAtEveryRaiseAndMovesTheRowsStart)
     EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("3100000 30 30 2025-03-21"));
 }
 
-TEST_F(MidPeriodChange, AVacationPayrollTakesItsDaysOrTheWholePartBeforeTheRaise) {
+TEST_F(MidPeriodChange, AVacationPayrollTakesOnlyItsOwnDays) {
     addFixed(salaryConcept, salaryByDays);
     vacationPayrollPaidUntil(1);
     liquidate(march);
@@ -107,7 +107,47 @@ TEST_F(MidPeriodChange, AVacationPayrollTakesItsDaysOrTheWholePartBeforeTheRaise
 
     vacationPayrollPaidUntil(9);
     liquidateAfresh();
-    EXPECT_THAT(written("val_acum, num_dias"), ElementsAre("1800000 15"));
+    EXPECT_THAT(written("val_acum, num_dias"), ElementsAre("2400000 21")); // 6 days at 100,000, 15 at 120,000
+}
+
+TEST_F(MidPeriodChange, DaysAfterTheVacationPayrollArePaidOnceEachAtItsSalary) {
+    addFixed(salaryConcept, salaryByDays);
+    // Paid until the 10th; 60,000 a day before the raise and 80,000 from it.
+    update("nm_contr", {{"sue_ante", 1'800'000}, {"sue_basi", 2'400'000}, {"mar_tarj", "A"}, {"obs_erva", "20250310"}});
+    for (const auto& [raised, row] : std::vector<std::pair<const char*, const char*>>{
+             {"2025-03-06", "1600000 20 20"}, // the 11th to the 30th at 80,000
+             {"2025-03-11", "1600000 20 20"},
+             {"2025-03-12", "1580000 20 20"}, // the 11th at 60,000, then 19 days at 80,000
+             {"2025-03-16", "1500000 20 20"}, // 5 days at 60,000 and 15 at 80,000
+         }) {
+        SCOPED_TRACE(raised);
+        raiseOn(raised);
+        liquidateAfresh();
+        EXPECT_THAT(written("val_acum, can_acum, num_dias"), ElementsAre(row));
+    }
+
+    // The history's part before the 6th was paid whole; from the 11th to the 20th at 80,000, then at 100,000.
+    update("nm_contr", {{"sue_ante", 2'400'000}, {"sue_basi", 3'000'000}});
+    raiseOn("2025-03-21");
+    addHistory(1, "2020-01-01", 1'800'000);
+    addHistory(2, "2025-03-06", 2'400'000);
+    liquidateAfresh();
+    EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("1800000 20 20 2025-03-06"));
+}
+
+TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireAreNotPaid) {
+    // Hired on Monday the 10th, with Monday the 3rd a holiday; raised on the 20th.
+    addCalendar(march, {on("2025-03-03"), on("2025-03-24")});
+    update("nm_contr", {{"fec_ingr", on("2025-03-10")}});
+    raiseOn("2025-03-20");
+    addFixed(salaryConcept, "SUE_BASI / 30 * DIA_DOMI");
+    addFixed(engine.gSmConDomi = 70, "7");
+    addFixed(engine.gSmConFest = 71, "7");
+    engine.gBoConDomi = engine.gBoConFest = true;
+    liquidate(march);
+
+    // The 16th at 100,000, the 23rd and the 30th at 120,000; of the holidays, the 24th alone.
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("1 340000 21", "70 340000 24", "71 120000 8"));
 }
 
 TEST_F(MidPeriodChange, EachFixedValueFollowsItsOwnDateAndHistory) {

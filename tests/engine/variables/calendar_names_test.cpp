@@ -26,6 +26,25 @@ TEST_F(CalendarNames, TheRestDayAskedFirstDecidesTheWindowForAll) {
     EXPECT_EQ(ask("DIA_DOMI"), 5);
 }
 
+TEST_F(CalendarNames, NoDayBeforeTheHireCounts) {
+    // Hired on Tuesday the 25th: of the rest days, Saturday the 29th and Sunday the 30th are left.
+    update("nm_contr", {{"fec_ingr", on("2025-03-25")}});
+    stand(march);
+    expectAnswers({{"DIA_DOMI", 1}, {"DIA_FEST", 0}, {"DIA_SABA", 1}});
+    stand(march);
+    expectAnswers({{"DIA_DOMR", 1}, {"DIA_DOMI", 1}});
+    stand(march);
+    engine.gBofec_cont = true;
+    EXPECT_EQ(ask("DIA_FEST"), 0);
+
+    // Sunday 31 August, a holiday too, comes before a hire on 1 September.
+    const DateRange straddling = between("2025-08-16", "2025-09-15");
+    addCalendar(straddling, {on("2025-08-31")});
+    update("nm_contr", {{"fec_ingr", on("2025-09-01")}});
+    stand(straddling);
+    expectAnswers({{"DIA_DO31", 0}, {"DIA_FEST", 0}, {"DIA_DOMR", 0}});
+}
+
 TEST_F(CalendarNames, ASunday31stCountsAfterAnExtendedIncapacityLeftItOut) {
     const DateRange august = between("2025-08-01", "2025-08-31");
     addCalendar(august);
