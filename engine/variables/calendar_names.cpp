@@ -8,10 +8,14 @@ Calendar runCalendar(const Variables& engine) {
     return calendarOf(engine.runEmployee());
 }
 
+/// No day of a window before the hire is the contract's.
+DateRange sinceHire(Variables& engine, DateRange window) {
+    return engine.sinceHire(engine.runEmployee(), window);
+}
+
 /// The period without the days that an earlier payroll paid, nor those before the hire.
 DateRange unpaidPartOfPeriod(Variables& engine) {
-    const DateRange unpaid{engine.gBofec_cont ? engine.GDtFec_Inic : engine.gDtFec_Cont, engine.GDtFec_fina};
-    return engine.sinceHire(engine.runEmployee(), unpaid);
+    return sinceHire(engine, {engine.gBofec_cont ? engine.GDtFec_Inic : engine.gDtFec_Cont, engine.GDtFec_fina});
 }
 
 RestDays restDaysToPay(Variables& engine) {
@@ -20,7 +24,7 @@ RestDays restDaysToPay(Variables& engine) {
 }
 
 RestDays restDaysOfPeriod(Variables& engine) {
-    return engine.PNmDiasDomingos(runCalendar(engine), engine.sinceHire(engine.runEmployee(), engine.runPeriod()));
+    return engine.PNmDiasDomingos(runCalendar(engine), sinceHire(engine, engine.runPeriod()));
 }
 
 RestDays restDaysOn31st(Variables& engine) {
@@ -65,8 +69,9 @@ Extended businessDaysOfMonth(Variables& engine) {
 
 template <DayMode mode>
 Answer businessDaysWorkedInPeriod(Variables& engine) {
-    once(engine.gBoDia_Habi, [&] { engine.GExDia_NHab = daysOff(engine, engine.runPeriod()); });
-    return DiasEntre(engine.runPeriod(), mode) - engine.GExDia_NHab;
+    const DateRange worked = sinceHire(engine, engine.runPeriod());
+    once(engine.gBoDia_Habi, [&] { engine.GExDia_NHab = daysOff(engine, worked); });
+    return DiasEntre(worked, mode) - engine.GExDia_NHab;
 }
 
 Extended businessDaysWorkedInClientWindow(Variables& engine) {
@@ -76,13 +81,13 @@ Extended businessDaysWorkedInClientWindow(Variables& engine) {
 }
 
 Extended businessDaysWorkedInMonth(Variables& engine) {
-    const DateRange month = monthOf(engine.GDtFec_liqu);
+    const DateRange month = sinceHire(engine, monthOf(engine.GDtFec_liqu));
     once(engine.gBoDia_HTrM, [&] { engine.GExDia_NHTM = daysOff(engine, month); });
     return DiasEntre(month, DayMode::calendar) - engine.GExDia_NHTM;
 }
 
 Extended businessDaysPaidInMonth(Variables& engine) {
-    const DateRange month = monthOf(engine.GDtFec_liqu);
+    const DateRange month = sinceHire(engine, monthOf(engine.GDtFec_liqu));
     once(engine.gBoDIA_RTHA,
          [&] { engine.gExDIA_NRTH = daysOff(engine, month) - wholePaidAbsenceDays(engine, month); });
     return DiasEntre(month, DayMode::calendar) - engine.gExDIA_NRTH;
@@ -98,8 +103,9 @@ Extended businessDaysAlreadyPaid(Variables& engine) {
 
 Extended businessDaysLeftToPay(Variables& engine) {
     const Extended alreadyPaid = businessDaysAlreadyPaid(engine);
-    engine.GExDia_NHab = daysOff(engine, engine.runPeriod());
-    return DiasEntre(engine.runPeriod(), DayMode::calendar) - engine.GExDia_NHab - alreadyPaid;
+    const DateRange worked = sinceHire(engine, engine.runPeriod());
+    engine.GExDia_NHab = daysOff(engine, worked);
+    return DiasEntre(worked, DayMode::calendar) - engine.GExDia_NHab - alreadyPaid;
 }
 
 Extended clockedActingDays(Variables& engine) {

@@ -36,7 +36,7 @@ Extended commercialDaysToLiquidation(Variables& engine) {
 
 Extended calendarDaysWorked(Variables& engine) {
     once(engine.GBodia_traj,
-         [&] { engine.GExdia_traj = daysIn(engine, engine.runPeriod(), DayMode::calendar, HireDate::ignore).worked; });
+         [&] { engine.GExdia_traj = daysIn(engine, engine.runPeriod(), DayMode::calendar, HireDate::clip).worked; });
     return engine.GExdia_traj - engine.gExDia_Cont;
 }
 

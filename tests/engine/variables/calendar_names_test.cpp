@@ -36,6 +36,9 @@ TEST_F(CalendarNames, NoDayBeforeTheHireCounts) {
     stand(march);
     engine.gBofec_cont = true;
     EXPECT_EQ(ask("DIA_FEST"), 0);
+    // Nor are the business days before it worked: the 25th to the 29th and the 31st, five of them in commercial days.
+    stand(march);
+    expectAnswers({{"DIA_HTRA", 6}, {"DIA_HTRC", 5}, {"DIA_HTAP", 6}, {"DIA_HTRM", 6}, {"DIA_RTHA", 6}});
 
     // Sunday 31 August, a holiday too, comes before a hire on 1 September.
     const DateRange straddling = between("2025-08-16", "2025-09-15");

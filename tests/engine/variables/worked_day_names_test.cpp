@@ -30,6 +30,12 @@ TEST_F(WorkedDayNames, ACountStandsForTheEmployeeButPartialDaysAreTakenOffAtEach
     EXPECT_EQ(ask("DIA_TRAJ"), 15);
 }
 
+TEST_F(WorkedDayNames, CalendarDaysWorkedStartAtTheHire) {
+    update("nm_contr", {{"fec_ingr", on("2025-03-10")}});
+    stand(march);
+    EXPECT_EQ(ask("DIA_TRAJ"), 22); // the 10th to the 31st
+}
+
 TEST_F(WorkedDayNames, BothCountsOf31stsAnswerEveryTime) {
     addAbsence(unpaidLeave, inMarch(30, 31));
     stand(march);
