@@ -135,7 +135,7 @@ TEST_F(MidPeriodChange, DaysAfterTheVacationPayrollArePaidOnceEachAtItsSalary) {
     EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("1800000 20 20 2025-03-06"));
 }
 
-TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireAreNotPaid) {
+TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireOrPaidByAVacationPayrollAreNotPaid) {
     // Hired on Monday the 10th, with Monday the 3rd a holiday; raised on the 20th.
     addCalendar(march, {on("2025-03-03"), on("2025-03-24")});
     update("nm_contr", {{"fec_ingr", on("2025-03-10")}});
@@ -148,6 +148,12 @@ TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireAreNotPaid) {
 
     // The 16th at 100,000, the 23rd and the 30th at 120,000; of the holidays, the 24th alone.
     EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("1 340000 21", "70 340000 24", "71 120000 8"));
+
+    // Hired on the 3rd and paid until the 10th by a vacation payroll, raised on the 6th: the 16th, 23rd, 30th and 24th.
+    update("nm_contr", {{"fec_ingr", on("2025-03-03")}, {"mar_tarj", "8"}, {"obs_erva", "20250310"}});
+    raiseOn("2025-03-06");
+    liquidateAfresh();
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("1 360000 20", "70 360000 24", "71 120000 8"));
 }
 
 TEST_F(MidPeriodChange, EachFixedValueFollowsItsOwnDateAndHistory) {
