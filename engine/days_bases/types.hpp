@@ -43,6 +43,7 @@ struct PaidAbsenceDays {
 struct PartialDays {
     Extended days = 0;
     Date countsFrom;
+    bool paidToPeriodEnd = false; ///< The vacation payroll paid the period's last day, which `countsFrom` still is.
 };
 
 /// The days of the vacation paid in a window.

@@ -140,8 +140,11 @@ int nonBusinessVacationDays(const DaysAndBases& engine, int processGroup, DateRa
 PartialDays DaysAndBases::AjustarDiasPorVacaciones(const Row& employee, DateRange period, Date PDtFecCont) {
     try {
         PartialDays partial{.days = static_cast<Extended>(partialDaysOf(employee)), .countsFrom = PDtFecCont};
-        if (!gBoValFech || partial.days > 0)
-            partial.countsFrom = contractDate(employee, dateIn(employee.text("obs_erva")), GDtFec_fina);
+        if (!gBoValFech || partial.days > 0) {
+            const std::optional<Date> lastPartial = dateIn(employee.text("obs_erva"));
+            partial.countsFrom = contractDate(employee, lastPartial, GDtFec_fina);
+            partial.paidToPeriodEnd = partial.days > 0 && lastPartial == GDtFec_fina;
+        }
         if (!period.contains(partial.countsFrom - 1))
             partial = {.days = 0, .countsFrom = period.from};
         gExDiaParc = partial.days;

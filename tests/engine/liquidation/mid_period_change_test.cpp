@@ -133,6 +133,11 @@ TEST_F(MidPeriodChange, DaysAfterTheVacationPayrollArePaidOnceEachAtItsSalary) {
     addHistory(2, "2025-03-06", 2'400'000);
     liquidateAfresh();
     EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("1800000 20 20 2025-03-06"));
+
+    // Paid to the period's last day, which the contract still counts from: nothing is left, as without the raise.
+    update("nm_contr", {{"mar_tarj", "U"}, {"obs_erva", "20250331"}});
+    liquidateAfresh();
+    EXPECT_THAT(written(), IsEmpty());
 }
 
 TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireOrPaidByAVacationPayrollAreNotPaid) {
