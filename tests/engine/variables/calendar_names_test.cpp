@@ -27,7 +27,10 @@ TEST_F(CalendarNames, TheRestDayAskedFirstDecidesTheWindowForAll) {
 }
 
 TEST_F(CalendarNames, NoDayBeforeTheHireCounts) {
-    // Hired on Tuesday the 25th: of the rest days, Saturday the 29th and Sunday the 30th are left.
+    // Hired on Monday the 10th, three Sundays and the holiday are left; on Tuesday the 25th, Saturday 29 and Sunday 30.
+    update("nm_contr", {{"fec_ingr", on("2025-03-10")}});
+    stand(march);
+    expectAnswers({{"DIA_DOMI", 3}, {"DIA_FEST", 1}, {"DIA_SABA", 3}});
     update("nm_contr", {{"fec_ingr", on("2025-03-25")}});
     stand(march);
     expectAnswers({{"DIA_DOMI", 1}, {"DIA_FEST", 0}, {"DIA_SABA", 1}});
