@@ -237,6 +237,8 @@ void settle(Liquidation& engine, const ConceptArguments& call, const Line& line)
         left.amount = leftToSettle(engine, call, line.amount);
     }
     if (left.amount.value <= 0) {
+        // The excess is what the payments already set against the amount left over: settling it again would shrink it.
+        engine.gBoEgreso = line.amount.value > 0;
         writeRefund(engine, call, line, left.amount);
         return;
     }

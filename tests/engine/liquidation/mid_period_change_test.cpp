@@ -260,6 +260,20 @@ TEST_F(MidPeriodChange, ASettlementPaysWhatIsLeftOrTakesTheExcessBack) {
     EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("905 200000 2"));
 }
 
+TEST_F(MidPeriodChange, ASettlementRefundsTheWholeExcessWhateverTheReadjustmentConceptWasPaidBefore) {
+    addFixed(salaryConcept, salaryByDays);
+    addConcept(readjustment, {{"tip_conc", "E"}});
+    insert("nm_paren", {{"cod_rsue", readjustment}});
+    // 15 days at 100,000 and 15 at 120,000 make 3,300,000 for 30 days: 200,000 for 2 days were paid too much.
+    for (const Extended readjustedBefore : {80'000, 200'000}) {
+        SCOPED_TRACE(static_cast<double>(readjustedBefore));
+        settleAfter({3'500'000, 32});
+        addPaid("nm_acumu", readjustment, on("2025-03-10"), {readjustedBefore, 1});
+        run(march, asSettlement);
+        EXPECT_THAT(written("cod_conc, val_acum, can_acum"), ElementsAre("905 200000 2"));
+    }
+}
+
 TEST_F(MidPeriodChange, AFormulaThatSubtractsWhatWasPaidRefundsTheExcess) {
     addConcept(readjustment, {{"tip_conc", "E"}});
     addFixed(salaryConcept, "SUE_BASI / 30 * CANT(DIA_TRAB) - VAL_PASE", {{"dia_cont", readjustment}});
