@@ -140,6 +140,7 @@ TEST_F(Screen, QueryByExampleStaysInTheCompanyAndRunsNothingTyped) {
 }
 
 TEST_F(Screen, TheButtonsFillTheirOwnFields) {
+    clickOn("ZNavegador", "edit");
     for (const char* button : {"ZPFldCOD_TIPC", "ZPFldHEX_DOMI", "ZPField2"}) {
         user.inDialog([](QDialog&) {
             press(Qt::Key_Down);
@@ -152,6 +153,28 @@ TEST_F(Screen, TheButtonsFillTheirOwnFields) {
     clickOn("ZNavegador", "post");
     EXPECT_THAT(stored("SELECT cod_tipc, hex_domi, com_dofe, fec_maxi FROM nm_tovel"),
                 ElementsAre(2, 111, 111, on("2026-03-25")));
+}
+
+TEST_F(Screen, ALookupOnARecordThatIsNotBeingEditedWritesNothingIntoIt) {
+    user.inDialog([](QDialog&) {
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    });
+    click(form, "ZPFldHEX_DOMI");
+    EXPECT_FALSE(rules.QryNmTovel.isEditing());
+    EXPECT_EQ(textOf(form, "HEX_DOMI"), "");
+    EXPECT_THAT(dynamic_cast<TZPField&>(child<QToolButton>(form, "ZPFldHEX_DOMI")).Valores, ElementsAre("111"));
+
+    QTableView& norms = showGrid("DBGrdNivCarg");
+    user.inDialog([](QDialog& dialog) {
+        type("02");
+        click(dialog, "Aceptar");
+    });
+    clickCellButton(norms, 0, 0);
+    EXPECT_FALSE(rules.QryNmPheag.isEditing());
+    EXPECT_THAT(rowsOf(norms).at(0), StartsWith("01|Asistencial|"));
+    EXPECT_THAT(stored("SELECT n.cod_nive, n.act_esta, t.hex_domi FROM nm_pheag n, nm_tovel t"),
+                ElementsAre("01", Variant(), Variant()));
 }
 
 TEST_F(Screen, ACancelledLookupListsTheCompanysCodesAndStartsNoEdit) {
