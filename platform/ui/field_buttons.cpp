@@ -57,18 +57,9 @@ void TZsFecha::pickDate() {
 TZPField::TZPField(const QString& name, Lookup lookup)
     : ActionButton(Glyph::search, "Buscar en la lista (F4)"), Lookup(std::move(lookup)) {
     setObjectName(name);
-    OnClick = [this] { lookUp(); };
+    OnClick = [this] { OnLookup(*this); };
     if (DataSet)
         enableWith(source_.emplace(*DataSet), this);
-}
-
-void TZPField::lookUp() {
-    if (!DataSet || DataSet->isEditing())
-        return OnLookup(*this);
-    DataSet->edit();
-    guarded(window(), [this] { OnLookup(*this); });
-    if (!DataSet->isModified())
-        DataSet->cancel();
 }
 
 } // namespace nomina

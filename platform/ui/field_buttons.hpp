@@ -53,8 +53,8 @@ struct Lookup {
 
 /// The button of a list of values.
 ///
-/// Like typing, a click starts its dataset's edit, so that the choice has somewhere to go; if nothing comes of it the
-/// edit is taken back.
+/// The choice goes into DataSet only while its row is being edited or inserted: a click starts no edit of its own, so
+/// that a look at the list never changes a stored row. The chosen values always reach Valores.
 class TZPField : public ActionButton, public Lookup {
 public:
     TZPField(const QString& name, Lookup lookup);
@@ -63,8 +63,6 @@ public:
     std::function<void(TZPField&)> OnLookup;
 
 private:
-    void lookUp();
-
     std::optional<TDataSource> source_;
 };
 

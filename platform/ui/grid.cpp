@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace nomina {
 namespace {
@@ -65,6 +64,28 @@ public:
 private:
     QString title(int section) const { return model()->headerData(section, orientation()).toString(); }
 };
+
+namespace {
+
+/// The editor of a cell with a pick list. A letter chooses, F4 or Alt+Down drops the list down, and the arrows and the
+/// page keys move to another row as from any other cell.
+class PickEditor : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool movesRow =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        if (movesRow && !event->modifiers().testFlag(Qt::AltModifier))
+            event->ignore();
+        else
+            QComboBox::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 /// Draws the cells with their buttons, and makes their editors.
 class TZentavDBgrid::Delegate : public QStyledItemDelegate {
@@ -131,18 +152,17 @@ private:
     }
 
     QWidget* pickEditor(QWidget* parent, const QModelIndex& index, const QStringList& choices) const {
-        auto* editor = new QComboBox(parent);
+        auto* editor = new PickEditor(parent);
         editor->addItems(choices);
-        editor->setCurrentIndex(editor->findText(index.data().toString(), Qt::MatchStartsWith));
+        // A stored letter stands for the choice that begins with it. Anything else, nothing included, shows as it is
+        // stored and chooses nothing, since what the cell shows is what the row holds.
+        const QString stored = index.data().toString();
+        editor->setPlaceholderText(stored);
+        editor->setCurrentIndex(stored.isEmpty() ? -1 : editor->findText(stored, Qt::MatchStartsWith));
         connect(editor, &QComboBox::textActivated, this, [this](const QString& text) {
             noteTyped(text);
             guardedInPassing(&grid_, [this] { grid_.writeEditor(); });
             grid_.dropEditor();
-        });
-        // A typed initial makes the choice at once, and then there is nothing left to drop down.
-        QTimer::singleShot(0, editor, [editor] {
-            if (editor->isVisible())
-                editor->showPopup();
         });
         return editor;
     }
@@ -276,6 +296,8 @@ void TZentavDBgrid::workCellButton() {
         OnEditButtonClick();
     } else if (!column.pickList.isEmpty()) {
         edit(currentIndex());
+        if (auto* pickList = qobject_cast<QComboBox*>(editor_.data()))
+            pickList->showPopup();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/library/session.hpp"
 #include "platform/ui/audit.hpp"
+#include "platform/ui/file_lists.hpp"
 #include "platform/ui/messages.hpp"
 #include "platform/ui/navigator.hpp"
 #include "platform/ui/qt_text.hpp"
@@ -67,6 +68,7 @@ SClientDataSet::Definition companiesDefinition() {
 
 TfrmFormaMaestro::TfrmFormaMaestro(SClientDataSet& dataset, std::vector<GridColumn> columns)
     : dtsFrm(dataset), DBGFrm(dtsFrm, TZentavDBgrid::Mode::readOnly, std::move(columns)), status_(dataset) {
+    listFilesByNameOnly(*this);
     CdsGnEmpre.remoteServer = &DCOMCnction;
     NotasZentav.CdsGnNotas.remoteServer = &DCOMCnction;
     DBQbe1.SetDataset(dataset);

@@ -1,5 +1,6 @@
 #include "overtime_screen.hpp"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QTabWidget>
 
@@ -140,6 +141,7 @@ TEST_F(Screen, QueryByExampleStaysInTheCompanyAndRunsNothingTyped) {
 }
 
 TEST_F(Screen, TheButtonsFillTheirOwnFields) {
+    clickOn("ZNavegador", "edit");
     for (const char* button : {"ZPFldCOD_TIPC", "ZPFldHEX_DOMI", "ZPField2"}) {
         user.inDialog([](QDialog&) {
             press(Qt::Key_Down);
@@ -152,6 +154,28 @@ TEST_F(Screen, TheButtonsFillTheirOwnFields) {
     clickOn("ZNavegador", "post");
     EXPECT_THAT(stored("SELECT cod_tipc, hex_domi, com_dofe, fec_maxi FROM nm_tovel"),
                 ElementsAre(2, 111, 111, on("2026-03-25")));
+}
+
+TEST_F(Screen, ALookupOnARecordThatIsNotBeingEditedWritesNothingIntoIt) {
+    user.inDialog([](QDialog&) {
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    });
+    click(form, "ZPFldHEX_DOMI");
+    EXPECT_FALSE(rules.QryNmTovel.isEditing());
+    EXPECT_EQ(textOf(form, "HEX_DOMI"), "");
+    EXPECT_THAT(dynamic_cast<TZPField&>(child<QToolButton>(form, "ZPFldHEX_DOMI")).Valores, ElementsAre("111"));
+
+    QTableView& norms = showGrid("DBGrdNivCarg");
+    user.inDialog([](QDialog& dialog) {
+        type("02");
+        click(dialog, "Aceptar");
+    });
+    clickCellButton(norms, 0, 0);
+    EXPECT_FALSE(rules.QryNmPheag.isEditing());
+    EXPECT_THAT(rowsOf(norms).at(0), StartsWith("01|Asistencial|"));
+    EXPECT_THAT(stored("SELECT n.cod_nive, n.act_esta, t.hex_domi FROM nm_pheag n, nm_tovel t"),
+                ElementsAre("01", Variant(), Variant()));
 }
 
 TEST_F(Screen, ACancelledLookupListsTheCompanysCodesAndStartsNoEdit) {
@@ -190,6 +214,44 @@ TEST_F(Screen, ANormIsEnteredWithEllipsesPickListsAndKeys) {
     EXPECT_EQ(rowsOf(grid).at(1), "02|Técnico|5|9|2.5|01/02/2026|30/06/2026|S|R-77|");
     EXPECT_EQ(grid.currentIndex().row(), 0);
     EXPECT_THAT(stored("SELECT ctl_rnoc, num_reso FROM nm_pheag WHERE cod_nive = '02'"), ElementsAre("S", "R-77"));
+}
+
+TEST_F(Screen, APickListShowsWhatIsStoredAndIsGoneThroughLikeAnyCell) {
+    QTableView& norms = showGrid("DBGrdNivCarg");
+    const auto pickList = [&norms]() -> QComboBox* {
+        for (QComboBox* editor : norms.viewport()->findChildren<QComboBox*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    clickOn("ZNavegador1", "insert");
+    type("02\t\t\t\t\t1/2/2026\t30/6/2026\t");
+    ASSERT_TRUE(pickList());
+    EXPECT_EQ(pickList()->currentText().toStdString(), "");
+    EXPECT_FALSE(pickList()->view()->isVisible());
+    type("\tR-1");
+    EXPECT_EQ(norms.currentIndex().column(), 8);
+    clickOn("ZNavegador1", "post");
+    EXPECT_EQ(rowsOf(norms).at(1), "02|Técnico||||01/02/2026|30/06/2026||R-1|");
+    EXPECT_THAT(stored("SELECT ctl_rnoc, num_reso FROM nm_pheag WHERE cod_nive = '02'"), ElementsAre(Variant(), "R-1"));
+
+    // A letter chooses, and no list dropped down holds up a click elsewhere or a move to another row.
+    clickCell(norms, 1, 6);
+    type("31/12/2026\tn");
+    EXPECT_EQ(rowsOf(norms).at(1), "02|Técnico||||01/02/2026|31/12/2026|N|R-1|");
+    clickCell(norms, 1, 6);
+    type("30/12/2026\t");
+    ASSERT_TRUE(pickList());
+    EXPECT_EQ(pickList()->currentText().toStdString(), "No");
+    clickCell(norms, 1, 4);
+    EXPECT_EQ(norms.currentIndex().column(), 4);
+    clickCell(norms, 1, 7);
+    press(Qt::Key_F2);
+    ASSERT_TRUE(pickList());
+    press(Qt::Key_Up);
+    EXPECT_EQ(norms.currentIndex().row(), 0);
+    EXPECT_THAT(stored("SELECT ctl_rnoc, fnr_hast FROM nm_pheag WHERE cod_nive = '02'"),
+                ElementsAre("N", on("2026-12-30")));
 }
 
 TEST_F(Screen, AGridStaysOnARowThatCannotBePosted) {

@@ -1,8 +1,19 @@
 #include "overtime_screen.hpp"
+#include "platform/core/guards.hpp"
 #include "platform/ui/report_preview.hpp"
 
 #include <QBuffer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTest>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace nomina {
 namespace {
@@ -29,6 +40,85 @@ protected:
     QTemporaryDir folder;
     std::string pdf = folder.filePath("extras.pdf").toStdString();
 };
+
+/// Whether this process holds a POSIX lock on the file, as SQLite does on the files of a database that it has open.
+bool holdsLocksOn(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0)
+        return false;
+    const std::string where = fmt::format("{:02x}:{:02x}:{}", major(file.st_dev), minor(file.st_dev), file.st_ino);
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, advice, mode, lockedWhere;
+        pid_t holder = 0;
+        if (fields >> number >> kind >> advice >> mode >> holder >> lockedWhere && kind == "POSIX" &&
+            holder == getpid() && lockedWhere == where)
+            return true;
+    }
+    return false;
+}
+
+/// Waits until the list has told the type of each file of the database, which is when it would have read them.
+void waitUntilTyped(const QFileSystemModel& list, const std::string& database) {
+    for (const std::string& file : {database, database + "-wal", database + "-shm"}) {
+        const QModelIndex listed = list.index(QString::fromStdString(file));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.type(listed).isEmpty(); })) << file;
+    }
+}
+
+/// A report beside an SQLite database that another program reads while the screen has it open.
+class BesideTheDatabase : public OvertimeReport {
+protected:
+    void SetUp() override {
+        if (engineBackend() != Backend::sqlite)
+            GTEST_SKIP() << "only a database in a file can be listed";
+        ASSERT_TRUE(holdsItsLocks());
+    }
+
+    bool holdsItsLocks() const { return holdsLocksOn(file) && holdsLocksOn(file + "-shm"); }
+
+    /// Has the next file dialog show the folder of the database until it has listed its files.
+    void willListTheDatabasesFolder() {
+        user.inDialog([this](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).setDirectory(databaseFolder);
+            waitUntilTyped(child<QFileSystemModel>(dialog), file);
+        });
+    }
+
+    /// What another program reads of the database now.
+    std::string readElsewhere(const std::string& sql) const { return outputOf("sqlite3 " + file + " '" + sql + "'"); }
+
+    const std::string file = database.name();
+    const QString databaseFolder = QFileInfo(QString::fromStdString(file)).absolutePath();
+};
+
+TEST_F(BesideTheDatabase, SavingAPdfThereLosesNoLaterSave) {
+    user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
+    willListTheDatabasesFolder();
+    click(form, "spbPreview");
+    EXPECT_TRUE(holdsItsLocks());
+
+    EXPECT_EQ(readElsewhere("SELECT max_hoex FROM nm_tovel"), "48.0\n");
+    typeInto(form, "MAX_HOEX", "20");
+    click(child(form, "ZNavegador"), "post");
+    EXPECT_EQ(readElsewhere("SELECT max_hoex, act_esta FROM nm_tovel"), "20.0|M\n");
+}
+
+TEST_F(BesideTheDatabase, PrintingToAFileThereKeepsTheDatabasesLocks) {
+    // The print dialog completes the name of its file from the home folder, and lists it as soon as it opens.
+    const QByteArray home = qgetenv("HOME");
+    const OnExit restore([&] { qputenv("HOME", home); });
+    qputenv("HOME", databaseFolder.toUtf8());
+    user.inDialog([](QDialog& preview) { click(preview, "Imprimir…"); });
+    user.inDialog([this](QDialog& print) {
+        waitUntilTyped(child<QFileSystemModel>(print), file);
+        click(print, "fileBrowser");
+    });
+    willListTheDatabasesFolder();
+    click(form, "spbPreview");
+    EXPECT_TRUE(holdsItsLocks());
+}
 
 TEST_F(OvertimeReport, ThePdfHoldsEveryBand) {
     savePdf();

@@ -1,0 +1,65 @@
+#include "platform/ui/file_lists.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QWidget>
+
+namespace nomina {
+namespace {
+
+/// Icons and types from what the listing of a folder tells: a file's name, and whether it is a folder.
+class IconsByName final : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& file) const override { return icon(file.isDir() ? Folder : File); }
+
+    QString type(const QFileInfo& file) const override {
+        if (file.isDir())
+            return "Carpeta";
+        const QMimeType kind = QMimeDatabase().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+        return kind.isDefault() ? "Archivo" : kind.comment();
+    }
+};
+
+/// Hands its icons to the lists of files of every window as the window shows, before any of them has been filled.
+class FileListWatch final : public QObject {
+public:
+    explicit FileListWatch(QObject& owner)
+        : QObject(&owner), hadNativeDialogs_(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)) {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    ~FileListWatch() override {
+        if (hadNativeDialogs_)
+            QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    }
+
+    FileListWatch(const FileListWatch&) = delete;
+    FileListWatch& operator=(const FileListWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            for (QFileSystemModel* files : watched->findChildren<QFileSystemModel*>())
+                if (files->iconProvider() != &icons_)
+                    files->setIconProvider(&icons_);
+        return false;
+    }
+
+private:
+    IconsByName icons_;
+    bool hadNativeDialogs_;
+};
+
+} // namespace
+
+void listFilesByNameOnly(QObject& owner) {
+    new FileListWatch(owner);
+}
+
+} // namespace nomina
