@@ -184,8 +184,11 @@ Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult
         return Outcome::skipped;
 
     openContractDatasets(key);
+    // A contract that earned nothing has no rows to show that it was liquidated, only the deductions it was refused.
+    // Under "ORA" the engine commits those as it writes them, so the question is settled before it runs.
+    if (engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment))
+        return Outcome::skipped;
     result.employeeName = fmt::format("{} {}", data_.QryNmContr.text("nom_empl"), data_.QryNmContr.text("ape_empl"));
-    const bool refusedBefore = engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment);
 
     const RunArguments run = argumentsOfContract();
     engine_.PNmLiqEstandar(run);
@@ -196,11 +199,6 @@ Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult
 
     reportHeldBack();
     result.lines = linesOf(storedRows(key));
-    // A contract that earned nothing has no rows to show that it was liquidated, only the deductions it was refused.
-    if (result.lines.empty() && refusedBefore) {
-        log_.clear();
-        return Outcome::skipped;
-    }
     return Outcome::liquidated;
 }
 

@@ -97,13 +97,18 @@ TEST_P(Resuming, ProcessesThatRaceForTheSameContractsPayEachOnce) {
     EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
 }
 
+// Under "ORA" the engine commits the refused amount as it writes it, so the second run must not get that far.
 TEST_P(Resuming, AContractThatEarnedNothingIsNotRefusedItsLoanTwice) {
-    const DemoCompany demo(GetParam());
-    demo->execute(R"(INSERT INTO nm_diasn (cod_empr, cod_empl, nro_cont, cod_conc, fec_desd, fec_hast, num_dias)
-                     VALUES (1, 1007, '1', 41, '2025-03-01', '2025-03-31', 30))");
-    demo.liquidateMarch({"--empleado", "1007"});
-    EXPECT_THAT(demo.liquidateMarch({"--empleado", "1007"}).out, HasSubstr("Ya liquidados antes: 1."));
-    EXPECT_THAT(demo.rows("SELECT val_nove, nov_gene FROM nm_nosde"), ElementsAre("1100000 N"));
+    for (const Words& engine : {Words{}, Words{"--motor", "ORA"}}) {
+        SCOPED_TRACE(testing::PrintToString(engine));
+        const DemoCompany demo(GetParam());
+        demo->execute(R"(INSERT INTO nm_diasn (cod_empr, cod_empl, nro_cont, cod_conc, fec_desd, fec_hast, num_dias)
+                         VALUES (1, 1007, '1', 41, '2025-03-01', '2025-03-31', 30))");
+        EXPECT_EQ(demo.liquidateMarch(Words{"--empleado", "1007"} + engine).code, ExitCode::success);
+        EXPECT_THAT(demo.liquidateMarch(Words{"--empleado", "1007"} + engine).out,
+                    HasSubstr("liquidados: 0. Ya liquidados antes: 1."));
+        EXPECT_THAT(demo.rows("SELECT val_nove, nov_gene FROM nm_nosde"), ElementsAre("1100000 N"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(On, Resuming, testing::Values(Backend::sqlite, Backend::postgresql),
