@@ -136,7 +136,10 @@ PairResult checkCondition(Foundation& engine, std::string condition) {
     if (trim(condition).empty())
         return {};
     const auto analysis = engine.AnaCondicion.Analisis(condition);
-    return {.holds = analysis.holds, .failed = analysis.failed, .result = {}};
+    return {.holds = analysis.holds,
+            .failed = analysis.failed,
+            .result = {},
+            .reason = analysis.failed ? "Condición: " + engine.AnaCondicion.lastError() : ""};
 }
 
 ConceptValue Foundation::PNmValorConcepto(const Row& conceptRow, const Row* novelty, PayrollType PChTipNomi,
@@ -150,7 +153,9 @@ ConceptValue Foundation::PNmValorConcepto(const Row& conceptRow, const Row* nove
                                                           : byGuardedFormulas(*this, conceptRow, pChTipForm);
     gStForLiqu = std::move(formula);
     if (outcome.failed)
-        throw Error(fmt::format("Hay error en la formula de liquidación {}", automatic ? "Automatica" : "de novedad"));
+        throw FormulaError(
+            fmt::format("Hay error en la formula de liquidación {}", automatic ? "Automatica" : "de novedad"),
+            std::move(outcome.reason));
     if (std::abs(static_cast<double>(outcome.result.value)) < leastValue)
         outcome.result.value = 0;
     return outcome.result;
@@ -170,6 +175,8 @@ PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
                       .quantity = contains(formula, "CANT(") ? parsed.quantity : notGiven,
                       .base = contains(formula, "BASE(") ? parsed.base : notGiven};
     gBoInsCero = contains(formula, "INS_CERO");
+    if (parsed.failed)
+        outcome.reason = "Fórmula: " + MpsEvaluador.lastError();
     return outcome;
 }
 

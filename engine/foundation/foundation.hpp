@@ -4,6 +4,7 @@
 #include "engine/foundation/sql.hpp"
 #include "engine/state/inputs.hpp"
 #include "engine/state/state.hpp"
+#include "platform/core/errors.hpp"
 #include "platform/data/stored_procedure.hpp"
 #include "platform/formula/condition_analyser.hpp"
 #include "platform/formula/math_parser.hpp"
@@ -35,6 +36,18 @@ struct PairResult {
     bool holds = true;   ///< The condition is true, or there is none.
     bool failed = false; ///< One of the two texts is in error.
     ConceptValue result;
+    std::string reason; ///< Which text is in error, what is wrong with it and where, when the evaluator says.
+};
+
+/// A concept whose formulas cannot be worked out. The message is the system's own; the reason tells the user what to
+/// mend.
+class FormulaError : public Error {
+public:
+    FormulaError(const std::string& message, std::string reason) : Error(message), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 /// Which figure of a concept a formula asks for: "$" marks the balance and ":" the quantity.

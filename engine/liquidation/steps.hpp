@@ -129,6 +129,8 @@ void attempt(Liquidation& engine, const RunArguments& run, int& failed, Step ste
     } catch (const std::exception& failure) {
         ++failed;
         logConcept(engine, run.QryEmpleados, conceptCode, failure.what());
+        if (const auto* formula = dynamic_cast<const FormulaError*>(&failure); formula && !formula->reason().empty())
+            logConcept(engine, run.QryEmpleados, conceptCode, formula->reason());
     }
 }
 

@@ -60,7 +60,9 @@ TEST_P(Resuming, AFailedContractIsUndoneAndPaidOnceItsFormulaIsMended) {
     demo->execute("UPDATE nm_conce SET fli_nove = 'VAL_NOVE +' WHERE cod_conc = 62");
     const Printed broken = demo.liquidateMarch();
     EXPECT_EQ(broken.code, ExitCode::incomplete);
-    EXPECT_THAT(broken.out, HasSubstr("Empleado 1011, contrato 1: Concepto(62) Hay error en la formula"));
+    EXPECT_THAT(broken.out, HasSubstr("Empleado 1011, contrato 1: Concepto(62) Hay error en la formula de liquidación "
+                                      "de novedad\nEmpleado 1011, contrato 1: Concepto(62) Fórmula: Se esperaba un "
+                                      "valor y se encontró el final en la posición 11\n"));
     EXPECT_THAT(broken.out, HasSubstr("liquidados: 10. Ya liquidados antes: 0. Con error: 2."));
     EXPECT_THAT(demo.paid(1011), IsEmpty());
 

@@ -49,7 +49,8 @@ TEST_F(EarningNovelties, AFailingNoveltyIsLoggedAndCountedAndTheNextIsPaid) {
     liquidate(march);
 
     EXPECT_THAT(written("val_acum, can_acum, val_tota"), ElementsAre("300 4 1200", "200 6 1200"));
-    EXPECT_THAT(logged, ElementsAre("Concepto(50) Hay error en la formula de liquidación de novedad"));
+    EXPECT_THAT(logged, ElementsAre("Concepto(50) Hay error en la formula de liquidación de novedad",
+                                    "Concepto(50) Fórmula: División por cero en la posición 12"));
     EXPECT_EQ(engine.failures.novelties, 1);
     EXPECT_EQ(engine.failures.concepts, 0);
 }

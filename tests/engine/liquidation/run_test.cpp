@@ -154,8 +154,34 @@ TEST_F(ContractRun, AFailingConceptLosesItsNoveltiesButLetsTheNextOneRun) {
 
     EXPECT_THAT(written(), ElementsAre("1 0 3000000", "500 0 120000"));
     EXPECT_THAT(logged, ElementsAre("Concepto(50) Hay error en la formula de liquidación Automatica",
+                                    "Concepto(50) Fórmula: División por cero en la posición 3",
                                     "Concepto(51) Variable NO_EXISTE No Existe en la Base de Datos!!!"));
     EXPECT_EQ(engine.failures.concepts, 2);
+}
+
+TEST_F(ContractRun, AFormulaInErrorSaysWhatIsWrongAndWhere) {
+    // Signs and parentheses count alike, and the formula itself is the first level.
+    const std::string tooDeep = std::string(199, '-') + "(1)";
+    const std::string deepest = std::string(198, '-') + "(7)";
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"", "(SUE_BASI", "Fórmula: Se esperaba ')' y se encontró el final en la posición 10"},
+        {"", "SUE_BASI # 2", "Fórmula: Se esperaba un operador y se encontró '#' en la posición 10"},
+        {"", "SUE_BASI / (DIA_TRAB - 30)", "Fórmula: División por cero en la posición 10"},
+        {"", tooDeep, "Fórmula: Demasiados niveles de anidamiento en la posición 201"},
+        {"DIA_TRAB >", "1", "Condición: Se esperaba un valor y se encontró el final en la posición 11"},
+    };
+    addFixed(50, "");
+    for (const auto& [condition, formula, reason] : cases) {
+        SCOPED_TRACE(reason);
+        database->execute("UPDATE nm_conce SET eva_auto = :condition, fli_auto = :formula WHERE cod_conc = 50",
+                          {condition, formula});
+        run(march);
+        EXPECT_THAT(logged, ElementsAre("Concepto(50) Hay error en la formula de liquidación Automatica",
+                                        "Concepto(50) " + reason));
+    }
+    database->execute("UPDATE nm_conce SET eva_auto = '', fli_auto = :formula WHERE cod_conc = 50", {deepest});
+    run(march);
+    EXPECT_THAT(written(), ElementsAre("1 0 3000000", "50 0 7"));
 }
 
 TEST_F(ContractRun, TheClientChoosesTheConcepts) {
