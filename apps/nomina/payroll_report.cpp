@@ -31,10 +31,11 @@ std::string pesos(Extended value) {
     return RedondearFloat(value, -2) < 0 ? '-' + text : text;
 }
 
+/// The contract number and the names come from the data, and so are shown escaped, in columns that stay aligned.
 std::string tableRow(std::string_view code, std::string_view detail, std::string_view name, std::string_view earned,
                      std::string_view deducted, std::string_view net) {
-    std::string row = fmt::format("{:>13}  {:<12}  {:<{}} {:>16} {:>16} {:>16}", code, detail,
-                                  leftmost(name, nameWidth), nameWidth, earned, deducted, net);
+    std::string row = fmt::format("{:>13}  {:<12}  {:<{}} {:>16} {:>16} {:>16}", code, printable(detail),
+                                  leftmost(printable(name), nameWidth), nameWidth, earned, deducted, net);
     row.erase(row.find_last_not_of(' ') + 1);
     return row + '\n';
 }
@@ -67,14 +68,14 @@ std::string onOneLine(std::string_view message) {
     std::string line(trim(message));
     std::ranges::replace_if(
         line, [](char letter) { return letter == '\r' || letter == '\n'; }, ' ');
-    return line;
+    return printable(line);
 }
 
 PayrollReport::PayrollReport(const Console& console, const PayrollRequest& request, std::string_view companyName,
                              std::span<const Contract> contracts)
     : console_(console), simulated_(request.simulate),
       itemised_(contracts.front().key.employee == contracts.back().key.employee), contracts_(contracts.size()) {
-    console_.out << fmt::format("{}\nNómina {} del {} al {}, pagada el {}\n\n", companyName,
+    console_.out << fmt::format("{}\nNómina {} del {} al {}, pagada el {}\n\n", printable(companyName),
                                 static_cast<char>(request.type), formatDate(request.period.from),
                                 formatDate(request.period.to), formatDate(request.payment))
                  << tableRow("Empleado", "Contrato", "Nombre", "Devengado", "Deducido", "Neto");
@@ -93,8 +94,8 @@ void PayrollReport::add(const ContractResult& result) {
     if (result.outcome != Outcome::skipped)
         printContract(result);
     for (const std::string& message : result.log)
-        log_.push_back(
-            fmt::format("Empleado {}, contrato {}: {}", result.key.employee, result.key.contract, onOneLine(message)));
+        log_.push_back(fmt::format("Empleado {}, contrato {}: {}", result.key.employee, printable(result.key.contract),
+                                   onOneLine(message)));
     if ((liquidated_ + skipped_ + failed_) % contractsPerUpdate == 0)
         showProgress();
 }

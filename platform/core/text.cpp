@@ -1,8 +1,11 @@
 #include "platform/core/text.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 namespace nomina {
 namespace {
@@ -68,6 +71,51 @@ std::string_view leftmost(std::string_view text, std::size_t characters) {
             return text.substr(0, length);
     }
     return text;
+}
+
+namespace {
+
+/// The length of the UTF-8 character that starts the text, or 0 when it does not start with one.
+std::size_t characterLength(std::string_view text) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80U)
+        return 1;
+    // The least second byte that keeps the encoding shortest, and the greatest that keeps it a character.
+    const auto [length, least, most] = lead >= 0xC2U && lead <= 0xDFU   ? std::tuple(1U, 0x80U, 0xBFU)
+                                       : lead == 0xE0U                  ? std::tuple(2U, 0xA0U, 0xBFU)
+                                       : lead == 0xEDU                  ? std::tuple(2U, 0x80U, 0x9FU)
+                                       : lead >= 0xE1U && lead <= 0xEFU ? std::tuple(2U, 0x80U, 0xBFU)
+                                       : lead == 0xF0U                  ? std::tuple(3U, 0x90U, 0xBFU)
+                                       : lead >= 0xF1U && lead <= 0xF3U ? std::tuple(3U, 0x80U, 0xBFU)
+                                       : lead == 0xF4U                  ? std::tuple(3U, 0x80U, 0x8FU)
+                                                                        : std::tuple(0U, 0U, 0U);
+    if (length == 0 || text.size() <= length || byte(1) < least || byte(1) > most)
+        return 0;
+    for (std::size_t at = 2; at <= length; ++at) {
+        if (!continuesCharacter(text[at]))
+            return 0;
+    }
+    return length + 1;
+}
+
+} // namespace
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = characterLength(text);
+        const auto lead = static_cast<unsigned char>(text.front());
+        if (length == 0 || lead < 0x20U || lead == 0x7FU)
+            shown += fmt::format("\\x{:02X}", lead);
+        else if (lead == 0xC2U && static_cast<unsigned char>(text[1]) < 0xA0U)
+            shown += fmt::format("\\u{:04X}", static_cast<unsigned char>(text[1]));
+        else
+            shown += text.substr(0, length);
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return shown;
 }
 
 std::string singleQuoted(std::string_view text) {

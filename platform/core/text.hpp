@@ -20,6 +20,9 @@ inline bool contains(std::string_view text, std::string_view piece) {
 std::vector<std::string_view> split(std::string_view text, char separator);
 /// The first `characters` characters, never cutting one in two.
 std::string_view leftmost(std::string_view text, std::size_t characters);
+/// As it may be shown on a terminal: a control character, or a byte that is not part of a UTF-8 character, is
+/// written as \xHH, and a control character of the C1 set as \uHHHH.
+std::string printable(std::string_view text);
 /// In single quotes, those inside doubled. The only way for outside text into a dataset filter.
 std::string singleQuoted(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "platform/library/DGnLibre.hpp"
 
+#include "platform/core/text.hpp"
 #include "platform/data/client_dataset.hpp"
 
 #include <fmt/format.h>
@@ -16,7 +17,7 @@ int zerosIn(std::string_view mask) {
 
 void writeToStandardError(const Variant& employee, std::string_view message) noexcept {
     try {
-        fmt::print(stderr, "Empleado {}: {}\n", employee.asText(), message);
+        fmt::print(stderr, "Empleado {}: {}\n", printable(employee.asText()), printable(message));
     } catch (...) {
         // With the error stream gone there is nowhere left to report to.
     }

@@ -68,6 +68,45 @@ TEST(CommandLine, ASimulationShowsTheConceptsAndKeepsNothing) {
     EXPECT_THAT(demo.written(), IsEmpty());
 }
 
+/// Every line of a text, by the characters it shows, where none may be a control character.
+std::vector<std::size_t> widthsOfLines(const std::string& text) {
+    std::vector<std::size_t> widths{0};
+    for (const char byte : text) {
+        EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= ' ') << static_cast<int>(byte);
+        if (byte == '\n')
+            widths.push_back(0);
+        else if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U)
+            ++widths.back();
+    }
+    return widths;
+}
+
+TEST(CommandLine, ControlCharactersAndBrokenTextInTheDataReachTheTerminalEscaped) {
+    const DemoCompany demo;
+    demo->executeScript(R"(
+        UPDATE bi_emple SET nom_empl = 'Ana' || char(27) || '[2J' || char(7) || char(0) || CAST(X'FF' AS TEXT) || 'Ruiz',
+                            ape_empl = 'Lemos' WHERE cod_empl = 1007;
+        UPDATE nm_conce SET nom_conc = 'Pr' || char(27) || '[31mstamo' WHERE cod_conc = 62)");
+    const Printed itemised = demo.liquidateMarch({"--empleado", "1007", "--simular"});
+    EXPECT_THAT(itemised.out,
+                HasSubstr("\n         1007  1             Ana\\x1B[2J\\x07\\x00\\xFFRuiz Lem        2.000.000"
+                          "        1.072.000          928.000\n"));
+    EXPECT_THAT(itemised.out, HasSubstr("\n           62                Pr\\x1B[31mstamo  "));
+    const std::vector<std::size_t> widths = widthsOfLines(itemised.out);
+    EXPECT_EQ(widths[3], 110);
+    EXPECT_EQ(widths[4], 110);
+
+    demo->execute("UPDATE nm_conce SET fli_auto = 'BASE(TOT_INGR)' || char(27) || '* 0.04' WHERE cod_conc = 50");
+    const Printed failed = demo.liquidateMarch({"--empleado", "1007", "--simular"});
+    EXPECT_THAT(failed.out, HasSubstr("\n         1007  1             Ana\\x1B[2J\\x07\\x00\\xFFRuiz Lem"
+                                      "                                          con error\n"));
+    EXPECT_THAT(failed.out, HasSubstr(": Concepto(50) Fórmula: Se esperaba un operador y se encontró '\\x1B' en la "
+                                      "posición 15\n"));
+    widthsOfLines(failed.out);
+    EXPECT_THAT(demo.rows("SELECT hex(nom_empl) FROM bi_emple WHERE cod_empl = 1007"),
+                ElementsAre("416E611B5B324A0700FF5275697A"));
+}
+
 TEST(CommandLine, InputsComeFromTheFlagsUnlessTheCommandLineSetsThem) {
     const DemoCompany demo;
     demo->executeScript(R"(

@@ -16,6 +16,26 @@ TEST(Text, AccentedLettersAreNeitherTrimmedChangedNorCut) {
     EXPECT_FALSE(equalsIgnoringCase("Cod_Empl", "COD_EMP"));
 }
 
+TEST(Text, WhatATerminalWouldActOnIsShownEscaped) {
+    using namespace std::string_view_literals;
+    const std::vector<std::pair<std::string_view, std::string_view>> cases{
+        {"Peña Ruiz", "Peña Ruiz"},
+        {"a\x1b[2Jb", "a\\x1B[2Jb"},
+        {"bell\a, nul\0, tab\t, del\x7f"sv, "bell\\x07, nul\\x00, tab\\x09, del\\x7F"},
+        {"csi \xc2\x9b"
+         "0m",
+         "csi \\u009B0m"},
+        {"lone \xff, cut \xc3, surrogate \xed\xa0\x80, overlong \xc0\xaf", "lone \\xFF, cut \\xC3, surrogate "
+                                                                           "\\xED\\xA0\\x80, overlong \\xC0\\xAF"},
+        {"\xc3", "\\xC3"},
+        {"€ 𝄞", "€ 𝄞"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(printable(text), shown);
+    }
+}
+
 TEST(Text, SplittingKeepsEmptyPieces) {
     EXPECT_THAT(split(";a;;b;", ';'), ElementsAre("", "a", "", "b", ""));
     EXPECT_THAT(split("", ';'), ElementsAre());

@@ -21,7 +21,10 @@ TEST(GeneralLibrary, LogsToStandardErrorWhenTheReceiverIsMissingOrFails) {
     library.GrabarLog(7, "uno");
     library.onLog = [](const LogLine&) { throw Error("disco lleno"); };
     library.GrabarLog(8, "dos");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Empleado 7: uno\nEmpleado 8: dos\n");
+    // What the data holds must not recolour or clear the terminal.
+    library.GrabarLog(9, "Concepto(1) Pe\x1b[2Jña\r");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Empleado 7: uno\nEmpleado 8: dos\nEmpleado 9: Concepto(1) Pe\\x1B[2Jña\\x0D\n");
 }
 
 TEST(GeneralLibrary, ReopensAQueryWithValuesInTheOrderOfItsParameters) {
