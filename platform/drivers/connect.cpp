@@ -66,11 +66,21 @@ std::string withoutPasswords(std::string message, std::string_view name) {
     return message;
 }
 
+/// A session that may not write, such as one of a standby server or one whose role or database is set so, would fail
+/// only at its first write, after work that is then lost.
+void refuseReadOnly(SDatabase& database) {
+    if (database.product() == Product::postgresql &&
+        database.select("SELECT current_setting('transaction_read_only') AS read_only").text("read_only") == "on")
+        throw DatabaseError("La base de datos es de solo lectura: la sesión no puede escribir en ella.");
+}
+
 } // namespace
 
 std::unique_ptr<SDatabase> connectTo(std::string_view name, const ConnectOptions& options) {
     try {
-        return std::make_unique<SDatabase>(openDriver(std::string(name), options));
+        auto database = std::make_unique<SDatabase>(openDriver(std::string(name), options));
+        refuseReadOnly(*database);
+        return database;
     } catch (const DatabaseError& error) {
         throw DatabaseError(withoutPasswords(fmt::format("No se pudo abrir \"{}\". {}", name, error.what()), name));
     }

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <string>
+
 namespace nomina {
 
 namespace {
@@ -14,6 +17,18 @@ using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 
 /// Another payroll may keep the write lock, contract after contract, until it ends.
 constexpr int lockWaitMilliseconds = 10 * 60 * 1000;
+
+/// The one value of a statement that answers with one.
+std::string answerOf(sqlite3* handle, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK)
+        throwServerError(sqlite3_errmsg(handle));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> finalized(statement, sqlite3_finalize);
+    if (sqlite3_step(statement) != SQLITE_ROW)
+        throwServerError(sqlite3_errmsg(handle));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    return text == nullptr ? "" : text;
+}
 
 Connection openFile(const std::string& path, bool createIfMissing) {
     if (path.empty())
@@ -24,15 +39,23 @@ Connection openFile(const std::string& path, bool createIfMissing) {
     Connection connection(handle, sqlite3_close_v2);
     if (status != SQLITE_OK)
         throwServerError(sqlite3_errstr(status));
+    // A file that this user may only read is taken as read-only. Every use of the database writes, and what was begun
+    // would fail contract after contract.
+    if (sqlite3_db_readonly(handle, "main") != 0)
+        throw DatabaseError("La base de datos es de solo lectura: este usuario no puede escribir en el archivo.");
 
     sqlite3_busy_timeout(handle, lockWaitMilliseconds);
     // Otherwise a quoted name that is no column would be taken for a text.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    // With a write-ahead log a commit need not wait for the disk. A killed process loses nothing that it committed; a
-    // power cut may undo the last transactions, but only whole.
-    if (sqlite3_db_readonly(handle, "main") == 0)
-        executeSqlite(handle, "PRAGMA journal_mode = WAL");
-    executeSqlite(handle, "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536");
+    // Opening writes nothing to the file: reading its mode refuses a file that is no database, and only one that is
+    // being made takes a write-ahead log, which it then keeps. With that log a commit need not wait for the disk. A
+    // killed process loses nothing that it committed; a power cut may undo the last transactions, but only whole.
+    std::string journal = answerOf(handle, "PRAGMA journal_mode");
+    if (createIfMissing && answerOf(handle, "PRAGMA page_count") == "0")
+        journal = answerOf(handle, "PRAGMA journal_mode = WAL");
+    if (journal == "wal")
+        executeSqlite(handle, "PRAGMA synchronous = NORMAL");
+    executeSqlite(handle, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536");
     return connection;
 }
 

@@ -1,0 +1,180 @@
+#include "demo_fixture.hpp"
+
+#include <fmt/format.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace nomina {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// A folder of its own for the files of one test, and what it holds.
+class Folder {
+public:
+    Folder() : path_(fs::temp_directory_path() / fmt::format("nomina-opening-{}-{}", getpid(), ++made_)) {
+        fs::create_directory(path_);
+        // Open to all, so that the test may look at it as another user.
+        fs::permissions(path_, fs::perms::all);
+    }
+    ~Folder() { fs::remove_all(path_); }
+
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+    /// Each file by name and bytes.
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
+            std::ostringstream bytes;
+            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+        return files;
+    }
+
+private:
+    static inline int made_ = 0;
+    fs::path path_;
+};
+
+void write(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Words liquidateMarch(const std::string& database, const Words& options = {}, const std::string& company = "1") {
+    return Words{"liquidar", database,  "--empresa",  company,   "--prototipo",
+                 "1",        "--desde", "2025-03-01", "--hasta", "2025-03-31"} +
+           options;
+}
+
+/// A payroll database that `nomina crear` made, and that nothing holds open.
+std::string createDemo(const Folder& folder, std::string_view journal = "") {
+    const std::string path = folder.file("nomina.db");
+    EXPECT_EQ(runNomina({"crear", path, "--demo"}).code, ExitCode::success);
+    if (!journal.empty())
+        connectTo(path)->executeScript(fmt::format("PRAGMA journal_mode = {}", journal));
+    return path;
+}
+
+TEST(OpeningADatabase, ARunThatWritesNothingLeavesTheFileAsItWas) {
+    struct Case {
+        std::string_view what;
+        std::function<std::string(const Folder&)> prepare;
+        Words options;
+        std::string company;
+        ExitCode code;
+        std::string_view printed;
+    };
+    const auto foreign = [](const Folder& folder) {
+        const std::string path = folder.file("otra.db");
+        connectTo(path, {.createIfMissing = true})
+            ->executeScript("PRAGMA journal_mode = DELETE; CREATE TABLE otra (x)");
+        return path;
+    };
+    const auto plainFile = [](std::string_view bytes) {
+        return [bytes](const Folder& folder) {
+            write(folder.file("vacio.db"), bytes);
+            return folder.file("vacio.db");
+        };
+    };
+    const std::vector<Case> cases{
+        {"a simulation, with a rollback journal",
+         [](const Folder& f) { return createDemo(f, "DELETE"); },
+         {"--simular"},
+         "1",
+         ExitCode::success,
+         "Simulación: no se guardó nada."},
+        {"a simulation, with a write-ahead log",
+         [](const Folder& f) { return createDemo(f); },
+         {"--simular"},
+         "1",
+         ExitCode::success,
+         "Simulación: no se guardó nada."},
+        {"an unknown company",
+         [](const Folder& f) { return createDemo(f, "DELETE"); },
+         {},
+         "7",
+         ExitCode::couldNotStart,
+         "La empresa 7 no existe"},
+        {"another program's database", foreign, {}, "1", ExitCode::couldNotStart, "no tiene las tablas de nómina"},
+        {"an empty file", plainFile(""), {}, "1", ExitCode::couldNotStart, "no tiene las tablas de nómina"},
+        {"a file that is no database", plainFile("hola\n"), {}, "1", ExitCode::couldNotStart, "file is not a database"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const Folder folder;
+        const std::string path = each.prepare(folder);
+        const auto before = folder.contents();
+        const Printed printed = runNomina(liquidateMarch(path, each.options, each.company));
+        EXPECT_EQ(printed.code, each.code) << printed.err;
+        EXPECT_THAT(printed.out + printed.err, HasSubstr(each.printed));
+        EXPECT_TRUE(folder.contents() == before);
+    }
+}
+
+TEST(OpeningADatabase, ANewDatabaseKeepsAWriteAheadLog) {
+    const Folder folder;
+    const std::string path = createDemo(folder);
+    const std::string header = folder.contents().at("nomina.db").substr(0, 20);
+    // The file format's read and write versions: 2 for a write-ahead log, 1 for a rollback journal.
+    EXPECT_EQ(header.substr(18, 2), std::string("\x02\x02"));
+}
+
+/// Files and sessions that this user may read but not write.
+class ReadOnly : public testing::Test {
+protected:
+    /// As someone else than the owner, since the owner, when root, may write whatever the permissions say.
+    Printed runAsReader(const Words& arguments) const {
+        const bool isRoot = geteuid() == 0;
+        if (isRoot)
+            setfsuid(nobody);
+        const Printed printed = runNomina(arguments);
+        if (isRoot)
+            setfsuid(0);
+        return printed;
+    }
+
+    static constexpr uid_t nobody = 65534;
+};
+
+TEST_F(ReadOnly, AFileThatCannotBeWrittenIsRefusedBeforeAnyContract) {
+    for (const std::string_view journal : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journal);
+        const Folder folder;
+        const std::string path = createDemo(folder, journal);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const auto before = folder.contents();
+        for (const Words& options : {Words{}, Words{"--simular"}}) {
+            const Printed printed = runAsReader(liquidateMarch(path, options));
+            EXPECT_EQ(printed.code, ExitCode::couldNotStart);
+            EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
+            EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
+            EXPECT_THAT(printed.out, IsEmpty());
+        }
+        EXPECT_TRUE(folder.contents() == before);
+    }
+}
+
+TEST_F(ReadOnly, AReadOnlySessionIsRefusedBeforeAnyContract) {
+    const DemoCompany demo(Backend::postgresql);
+    const std::string readOnly = demo.name() + "%20-cdefault_transaction_read_only%3Don";
+    for (const Words& options : {Words{}, Words{"--simular"}}) {
+        const Printed printed = runNomina(Words{"liquidar", readOnly, "--empresa", "1", "--prototipo", "1", "--desde",
+                                                "2025-03-01", "--hasta", "2025-03-31"} +
+                                          options);
+        EXPECT_EQ(printed.code, ExitCode::couldNotStart);
+        EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
+        EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
+    }
+    EXPECT_THAT(demo.written(), IsEmpty());
+}
+
+} // namespace
+} // namespace nomina
