@@ -172,6 +172,11 @@ ExitCode liquidateAll(PayrollRun& run, PayrollReport& report, const Console& con
                 break;
             report.add(run.liquidate(contract));
         }
+    } catch (const StorageFullError& failure) {
+        // The contract in hand was undone, and waits with the rest.
+        console.err << "nomina: " << onOneLine(failure.what())
+                    << ". Se detuvo la nómina: cuando haya espacio, repita la misma orden para liquidar los contratos "
+                       "pendientes.\n";
     } catch (const std::exception& failure) {
         console.err << "nomina: " << failure.what() << '\n';
     }

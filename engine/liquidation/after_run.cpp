@@ -127,6 +127,8 @@ void Liquidation::ConceReajNet(const NetBalanceRequest& request) {
             balancePrePayroll(*this, request);
         else if (gExValorNeto > 0) // The run has written the balance row itself.
             carryOver(*this, request, gExValorNeto);
+    } catch (const StorageFullError&) {
+        throw;
     } catch (const std::exception& failure) {
         ++failures.writes;
         log(request.pQryEmpleado.int64("cod_empl"),

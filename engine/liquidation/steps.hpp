@@ -126,6 +126,8 @@ void attempt(Liquidation& engine, const RunArguments& run, int& failed, Step ste
         step();
     } catch (const DeductionRefused& refusal) {
         logConcept(engine, run.QryEmpleados, conceptCode, refusal.what());
+    } catch (const StorageFullError&) {
+        throw;
     } catch (const std::exception& failure) {
         ++failed;
         logConcept(engine, run.QryEmpleados, conceptCode, failure.what());

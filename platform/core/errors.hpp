@@ -22,6 +22,14 @@ public:
     using Error::Error;
 };
 
+/// The database, or the disk under it, has no room left for what is written. No later write fares better until room is
+/// made, so this is not one of the failures that a run logs and goes past: it is no Error, and passes through their
+/// handlers to whoever can stop the run.
+class StorageFullError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// A table or column that does not exist, in the database or in a dataset. Optional features fall back on it.
 class MissingObjectError : public DatabaseError {
 public:

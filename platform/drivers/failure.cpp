@@ -13,6 +13,8 @@ namespace {
 
 /// No such table and no such column, in ODBC's codes and in PostgreSQL's.
 constexpr std::array missingObjectStates{"42S02", "42S22", "42P01", "42703"};
+/// The disk is full.
+constexpr std::string_view diskFullState = "53100";
 /// No such function or operator, more than one, a value of another type, and a result whose columns have changed.
 constexpr std::array typeMismatchStates{"42883", "42725", "42804", "0A000"};
 
@@ -29,9 +31,15 @@ void throwServerError(std::string_view message, bool isMissingObject) {
 }
 
 void throwServerState(std::string_view state, std::string_view message) {
+    if (state == diskFullState)
+        throwStorageFull(message);
     if (std::ranges::count(typeMismatchStates, state) > 0)
         throw TypeMismatchError(forUser(message));
     throwServerError(message, std::ranges::count(missingObjectStates, state) > 0);
+}
+
+void throwStorageFull(std::string_view message) {
+    throw StorageFullError(forUser(message));
 }
 
 void throwMissingProcedure(std::string_view name) {

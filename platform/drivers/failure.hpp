@@ -16,6 +16,8 @@ public:
 [[noreturn]] void throwServerError(std::string_view message, bool isMissingObject = false);
 /// Likewise, telling the kind of failure by its SQLSTATE.
 [[noreturn]] void throwServerState(std::string_view state, std::string_view message);
+/// The server's own message as a StorageFullError.
+[[noreturn]] void throwStorageFull(std::string_view message);
 [[noreturn]] void throwMissingProcedure(std::string_view name);
 [[noreturn]] void throwUnknownParameter(std::string_view procedure, std::string_view parameter);
 

@@ -20,6 +20,8 @@ using Handle = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 [[noreturn]] void throwLastError(sqlite3* connection) {
     const std::string_view message = sqlite3_errmsg(connection);
+    if (sqlite3_errcode(connection) == SQLITE_FULL)
+        throwStorageFull(message);
     throwServerError(message, message.starts_with("no such table") || message.starts_with("no such column") ||
                                   contains(message, "has no column named"));
 }

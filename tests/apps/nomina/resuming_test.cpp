@@ -1,7 +1,9 @@
 #include "demo_fixture.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// The real program, running beside the test.
 class Process {
@@ -51,6 +54,54 @@ void awaitRowsOf(const DemoCompany& demo, int employee) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (demo.paid(employee).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+/// Every SQLite database that this process opens while it lives can grow by only so many pages: it fills up as a full
+/// disk does, with the same error.
+class PageLimit {
+public:
+    explicit PageLimit(int pages) {
+        pages_ = pages;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&limit));
+    }
+    ~PageLimit() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&limit)); }
+    PageLimit(const PageLimit&) = delete;
+    PageLimit& operator=(const PageLimit&) = delete;
+
+private:
+    static int limit(sqlite3* connection, const char**, const sqlite3_api_routines*) {
+        const std::string pragma = "PRAGMA max_page_count = " + std::to_string(pages_);
+        return sqlite3_exec(connection, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+
+    static inline int pages_ = 0;
+};
+
+TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
+    constexpr int contracts = 60;
+    const DemoCompany demo(Backend::sqlite, contracts);
+    const int pages = demo->select("PRAGMA page_count").integer("page_count");
+    Printed full;
+    {
+        const PageLimit limit(pages + 4);
+        full = demo.liquidateMarch();
+    }
+    EXPECT_EQ(full.code, ExitCode::incomplete);
+    EXPECT_THAT(full.err, HasSubstr("database or disk is full"));
+    EXPECT_EQ(std::ranges::count(full.err, '\n'), 1) << full.err;
+    EXPECT_THAT(full.out, Not(HasSubstr("database or disk is full")));
+
+    const int paid = demo->select("SELECT COUNT(DISTINCT cod_empl) AS paid FROM nm_preno").integer("paid");
+    EXPECT_GT(paid, 0);
+    EXPECT_LT(paid, contracts);
+    EXPECT_THAT(full.out, HasSubstr(fmt::format("Contratos liquidados: {}. Ya liquidados antes: 0. Con error: 0. "
+                                                "Pendientes: {}.\n",
+                                                paid, contracts - paid)));
+
+    const Printed resumed = demo.liquidateMarch();
+    EXPECT_EQ(resumed.code, ExitCode::success);
+    EXPECT_THAT(resumed.out, HasSubstr(fmt::format("Ya liquidados antes: {}.", paid)));
+    EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
 }
 
 class Resuming : public testing::TestWithParam<Backend> {};

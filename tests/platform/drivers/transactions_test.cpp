@@ -1,5 +1,8 @@
 #include "platform/drivers/connect.hpp"
+#include "platform/drivers/failure.hpp"
 #include "tests/support/every_backend.hpp"
+
+#include <fmt/format.h>
 
 #include <future>
 #include <random>
@@ -173,6 +176,22 @@ TEST(SqliteTransactions, ASecondWriterWaitsBeforeItReads) {
     database->execute("UPDATE loan SET balance = 70");
     first.commit();
     EXPECT_EQ(balanceSeen.get(), 70);
+}
+
+// A full disk is no failure to log and go past: no later write would fare better.
+TEST(FullStorage, IsToldApartFromTheOtherFailures) {
+    const TestDatabase database(Backend::sqlite);
+    database->executeScript("CREATE TABLE payslip (text TEXT)");
+    const int pages = database->select("PRAGMA page_count").integer("page_count");
+    database->executeScript(fmt::format("PRAGMA max_page_count = {}", pages + 2));
+    const auto fill = [&] {
+        for (int payslip = 0; payslip < 100; ++payslip)
+            database->execute("INSERT INTO payslip VALUES (:text)", {std::string(2000, 'x')});
+    };
+    EXPECT_THAT(fill, testing::ThrowsMessage<StorageFullError>(testing::HasSubstr("database or disk is full")));
+
+    EXPECT_THROW(throwServerState("53100", "could not extend file: No space left on device"), StorageFullError);
+    EXPECT_THROW(throwServerState("23505", "duplicate key value"), DatabaseError);
 }
 
 } // namespace
