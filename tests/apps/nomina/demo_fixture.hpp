@@ -4,8 +4,13 @@
 #include "platform/drivers/connect.hpp"
 #include "tests/support/test_database.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +37,66 @@ inline Words operator+(Words words, const Words& more) {
     return words;
 }
 
+/// March's payroll of the demo company.
+inline Words liquidationOf(const std::string& database, const Words& options = {}, const std::string& company = "1") {
+    return Words{"liquidar", database,  "--empresa",  company,   "--prototipo",
+                 "1",        "--desde", "2025-03-01", "--hasta", "2025-03-31"} +
+           options;
+}
+
+/// Each row as its values between blanks.
+inline Words rowsOf(SDatabase& database, std::string_view sql) {
+    Words lines;
+    for (const Dataset found = database.select(sql); const Row& row : found) {
+        std::string& line = lines.emplace_back();
+        for (std::size_t column = 0; column < found.columns().size(); ++column)
+            line += (column == 0 ? "" : " ") + row.fieldAt(column).asText();
+    }
+    return lines;
+}
+
+/// All that a run writes, but for the time of day and the two columns that "SYBASE" leaves out.
+inline Words writtenIn(SDatabase& database) {
+    return rowsOf(database,
+                  R"(SELECT cod_empl, nro_cont, cod_conc, sec_conc, cod_acum, num_cuot, tip_nomi, per_acum, mes_acum,
+                          num_dias, num_diar, fec_acum, fec_inic, fec_fina, can_acum, val_acum, val_tota, val_real,
+                          cod_ccos, cod_gpro, obs_erva, act_usua, act_esta
+                     FROM nm_preno ORDER BY 1, 2, 3, 4)") +
+           rowsOf(database, R"(SELECT cod_empl, con_liqu, cod_prot, cod_conc, val_base, fec_base, fec_liqu, obs_erva
+                     FROM nm_bases ORDER BY 1, 2, 3, 4)") +
+           rowsOf(
+               database,
+               "SELECT cod_empl, cod_conc, sec_conc, val_nove, nov_gene, fec_pago FROM nm_nosde ORDER BY 1, 2, 3, 6");
+}
+
+/// A folder of its own for the files of one test, and what it holds.
+class Folder {
+public:
+    Folder() : path_(std::filesystem::temp_directory_path() / fmt::format("nomina-files-{}-{}", getpid(), ++made_)) {
+        std::filesystem::create_directory(path_);
+        // Open to all, so that the test may look at it as another user.
+        std::filesystem::permissions(path_, std::filesystem::perms::all);
+    }
+    ~Folder() { std::filesystem::remove_all(path_); }
+
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+    /// Each file by name and bytes.
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> files;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(path_)) {
+            std::ostringstream bytes;
+            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+        return files;
+    }
+
+private:
+    static inline int made_ = 0;
+    std::filesystem::path path_;
+};
+
 /// A database that `nomina crear --demo` has filled.
 class DemoCompany {
 public:
@@ -50,15 +115,7 @@ public:
     Printed liquidateMarch(const Words& options = {}) const { return runNomina(command() + options); }
 
     /// Each row as its values between blanks.
-    Words rows(std::string_view sql) const {
-        Words lines;
-        for (const Dataset found = database_->select(sql); const Row& row : found) {
-            std::string& line = lines.emplace_back();
-            for (std::size_t column = 0; column < found.columns().size(); ++column)
-                line += (column == 0 ? "" : " ") + row.fieldAt(column).asText();
-        }
-        return lines;
-    }
+    Words rows(std::string_view sql) const { return rowsOf(*database_, sql); }
 
     /// "concept value" for each row of an employee's pre-payroll.
     Words paid(long long employee) const {
@@ -66,17 +123,7 @@ public:
                     " ORDER BY cod_conc, val_acum");
     }
 
-    /// All that a run writes, but for the time of day and the two columns that "SYBASE" leaves out.
-    Words written() const {
-        return rows(R"(SELECT cod_empl, nro_cont, cod_conc, sec_conc, cod_acum, num_cuot, tip_nomi, per_acum, mes_acum,
-                              num_dias, num_diar, fec_acum, fec_inic, fec_fina, can_acum, val_acum, val_tota, val_real,
-                              cod_ccos, cod_gpro, obs_erva, act_usua, act_esta
-                         FROM nm_preno ORDER BY 1, 2, 3, 4)") +
-               rows(R"(SELECT cod_empl, con_liqu, cod_prot, cod_conc, val_base, fec_base, fec_liqu, obs_erva
-                         FROM nm_bases ORDER BY 1, 2, 3, 4)") +
-               rows(
-                   "SELECT cod_empl, cod_conc, sec_conc, val_nove, nov_gene, fec_pago FROM nm_nosde ORDER BY 1, 2, 3, 6");
-    }
+    Words written() const { return writtenIn(*database_); }
 
 private:
     TestDatabase database_;

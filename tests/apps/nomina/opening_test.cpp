@@ -1,13 +1,10 @@
 #include "demo_fixture.hpp"
 
-#include <fmt/format.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 
 namespace nomina {
 namespace {
@@ -16,42 +13,8 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// A folder of its own for the files of one test, and what it holds.
-class Folder {
-public:
-    Folder() : path_(fs::temp_directory_path() / fmt::format("nomina-opening-{}-{}", getpid(), ++made_)) {
-        fs::create_directory(path_);
-        // Open to all, so that the test may look at it as another user.
-        fs::permissions(path_, fs::perms::all);
-    }
-    ~Folder() { fs::remove_all(path_); }
-
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-
-    /// Each file by name and bytes.
-    std::map<std::string, std::string> contents() const {
-        std::map<std::string, std::string> files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
-            std::ostringstream bytes;
-            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-            files[entry.path().filename().string()] = bytes.str();
-        }
-        return files;
-    }
-
-private:
-    static inline int made_ = 0;
-    fs::path path_;
-};
-
 void write(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Words liquidateMarch(const std::string& database, const Words& options = {}, const std::string& company = "1") {
-    return Words{"liquidar", database,  "--empresa",  company,   "--prototipo",
-                 "1",        "--desde", "2025-03-01", "--hasta", "2025-03-31"} +
-           options;
 }
 
 /// A payroll database that `nomina crear` made, and that nothing holds open.
@@ -112,7 +75,7 @@ TEST(OpeningADatabase, ARunThatWritesNothingLeavesTheFileAsItWas) {
         const Folder folder;
         const std::string path = each.prepare(folder);
         const auto before = folder.contents();
-        const Printed printed = runNomina(liquidateMarch(path, each.options, each.company));
+        const Printed printed = runNomina(liquidationOf(path, each.options, each.company));
         EXPECT_EQ(printed.code, each.code) << printed.err;
         EXPECT_THAT(printed.out + printed.err, HasSubstr(each.printed));
         EXPECT_TRUE(folder.contents() == before);
@@ -152,7 +115,7 @@ TEST_F(ReadOnly, AFileThatCannotBeWrittenIsRefusedBeforeAnyContract) {
         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const auto before = folder.contents();
         for (const Words& options : {Words{}, Words{"--simular"}}) {
-            const Printed printed = runAsReader(liquidateMarch(path, options));
+            const Printed printed = runAsReader(liquidationOf(path, options));
             EXPECT_EQ(printed.code, ExitCode::couldNotStart);
             EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
             EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
@@ -166,9 +129,7 @@ TEST_F(ReadOnly, AReadOnlySessionIsRefusedBeforeAnyContract) {
     const DemoCompany demo(Backend::postgresql);
     const std::string readOnly = demo.name() + "%20-cdefault_transaction_read_only%3Don";
     for (const Words& options : {Words{}, Words{"--simular"}}) {
-        const Printed printed = runNomina(Words{"liquidar", readOnly, "--empresa", "1", "--prototipo", "1", "--desde",
-                                                "2025-03-01", "--hasta", "2025-03-31"} +
-                                          options);
+        const Printed printed = runNomina(liquidationOf(readOnly, options));
         EXPECT_EQ(printed.code, ExitCode::couldNotStart);
         EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
         EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);

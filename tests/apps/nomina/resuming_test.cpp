@@ -104,6 +104,61 @@ TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
     EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
 }
 
+/// Runs a command in a mount namespace of its own, where a tmpfs of so many bytes is mounted over a folder. As root it
+/// needs no more; otherwise the kernel must let a user make a namespace. Returns the shell's exit code.
+int onSmallFilesystem(const std::string& folder, std::size_t bytes, const std::string& script) {
+    Words words{"unshare", "--mount", "--propagation", "private"};
+    if (geteuid() != 0)
+        words.insert(words.begin() + 1, {"--user", "--map-root-user"});
+    words.insert(words.end(),
+                 {"sh", "-ec", fmt::format("mount -t tmpfs -o size={} tmpfs {}\n{}", bytes, folder, script)});
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    pid_t id = 0;
+    if (posix_spawnp(&id, "unshare", nullptr, nullptr, pointers.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(id, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(StoppingAtAFullDisk, OnARealFilesystemThatFillsUp) {
+    constexpr int contracts = 60;
+    const Folder kept;
+    const Folder small;
+    const std::string database = kept.file("nomina.db");
+    ASSERT_EQ(runNomina({"crear", database, "--demo", "--contratos", std::to_string(contracts)}).code,
+              ExitCode::success);
+    const std::size_t size = kept.contents().at("nomina.db").size();
+    // Room for the shared-memory index and a few contracts in the log, the database being copied in first.
+    const std::string script = fmt::format(R"(
+        touch {0}/mounted
+        cp {0}/nomina.db {1}/
+        set +e
+        {2} liquidar {1}/nomina.db --empresa 1 --prototipo 1 --desde 2025-03-01 --hasta 2025-03-31 >{0}/out 2>{0}/err
+        echo $? >{0}/code
+        cp {1}/nomina.db* {0}/)",
+                                           kept.file(""), small.file(""), NOMINA_PATH);
+    const int exitCode = onSmallFilesystem(small.file(""), size + 160 * 1024, script);
+    const auto files = kept.contents();
+    if (!files.contains("mounted"))
+        GTEST_SKIP() << "No small filesystem can be mounted here: that needs root, or namespaces for every user.";
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(files.at("code"), "2\n");
+    EXPECT_THAT(files.at("err"), HasSubstr("database or disk is full. Se detuvo la nómina"));
+    EXPECT_EQ(std::ranges::count(files.at("err"), '\n'), 1) << files.at("err");
+    const auto stored = connectTo(database);
+    const int paid = stored->select("SELECT COUNT(DISTINCT cod_empl) AS paid FROM nm_preno").integer("paid");
+    EXPECT_GT(paid, 0);
+    EXPECT_LT(paid, contracts);
+    EXPECT_THAT(files.at("out"), HasSubstr(fmt::format("Con error: 0. Pendientes: {}.\n", contracts - paid)));
+
+    EXPECT_EQ(runNomina(liquidationOf(database)).code, ExitCode::success);
+    EXPECT_EQ(writtenIn(*stored), unbrokenMarch(contracts));
+}
+
 class Resuming : public testing::TestWithParam<Backend> {};
 
 TEST_P(Resuming, AFailedContractIsUndoneAndPaidOnceItsFormulaIsMended) {
