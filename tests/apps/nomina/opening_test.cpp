@@ -12,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 void write(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -125,14 +126,45 @@ TEST_F(ReadOnly, AFileThatCannotBeWrittenIsRefusedBeforeAnyContract) {
     }
 }
 
+/// A login whose sessions are read-only by default, as a reporting role's would be; dropped with the test.
+class ReadOnlyRole {
+public:
+    ReadOnlyRole(SDatabase& database, std::string name) : database_(database), name_(std::move(name)) {
+        database_.executeScript(fmt::format(R"(
+            CREATE ROLE {0} LOGIN PASSWORD 'secreto';
+            GRANT {1} TO {0};
+            ALTER ROLE {0} SET default_transaction_read_only = on)",
+                                            name_, database_.select("SELECT current_user AS name").text("name")));
+    }
+    ~ReadOnlyRole() { database_.executeScript("DROP ROLE " + name_); }
+    ReadOnlyRole(const ReadOnlyRole&) = delete;
+    ReadOnlyRole& operator=(const ReadOnlyRole&) = delete;
+
+    /// The same database, reached as this role.
+    std::string reach(const std::string& database) const {
+        return fmt::format("postgresql://{}:secreto@{}", name_,
+                           database.substr(std::string_view("postgresql://").size()));
+    }
+
+private:
+    SDatabase& database_;
+    std::string name_;
+};
+
 TEST_F(ReadOnly, AReadOnlySessionIsRefusedBeforeAnyContract) {
     const DemoCompany demo(Backend::postgresql);
-    const std::string readOnly = demo.name() + "%20-cdefault_transaction_read_only%3Don";
-    for (const Words& options : {Words{}, Words{"--simular"}}) {
-        const Printed printed = runNomina(liquidationOf(readOnly, options));
-        EXPECT_EQ(printed.code, ExitCode::couldNotStart);
-        EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
-        EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
+    const std::string schema = demo->select("SELECT current_schema() AS name").text("name");
+    const ReadOnlyRole role(*demo.operator->(), "lector_" + schema);
+    for (const std::string& readOnly :
+         {demo.name() + "%20-cdefault_transaction_read_only%3Don", role.reach(demo.name())}) {
+        for (const Words& options : {Words{}, Words{"--simular"}}) {
+            SCOPED_TRACE(testing::PrintToString(options));
+            const Printed printed = runNomina(liquidationOf(readOnly, options));
+            EXPECT_EQ(printed.code, ExitCode::couldNotStart);
+            EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
+            EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
+            EXPECT_THAT(printed.err, Not(HasSubstr("secreto")));
+        }
     }
     EXPECT_THAT(demo.written(), IsEmpty());
 }
