@@ -59,7 +59,7 @@ public:
     Date windowEnd() const { return window_.to; }
 
     void addDesignation(const Row& row) {
-        if (row.is("est_desi", closedDesignation) && row.date("fec_term") < window_.to) {
+        if (row.is("est_desi", closedDesignation) && endsBefore(row, "fec_term")) {
             // The service bonus counts only a post that is still held.
             if (forServiceBonus_)
                 return;
@@ -73,11 +73,9 @@ public:
         const bool terminated = row.is("tip_regi", endedAssignment);
         Date end = window_.to;
         if (terminated)
-            end = std::min(end, row.date("fec_term"));
-        // An active row without a last day runs on.
-        const bool hasLastDay = !row.isNull("fec_hast");
-        if (row.is("est_regi", endedAssignment) || (!terminated && !forServiceBonus_ && hasLastDay))
-            end = std::min(end, row.date("fec_hast"));
+            end = endOf(row, "fec_term", end);
+        if (row.is("est_regi", endedAssignment) || (!terminated && !forServiceBonus_))
+            end = endOf(row, "fec_hast", end);
         if (forServiceBonus_ && end < window_.to)
             return;
         window_.to = end;
@@ -85,6 +83,14 @@ public:
     }
 
 private:
+    /// A row's last day bounds the window; a row without one runs on.
+    bool endsBefore(const Row& row, std::string_view column) const {
+        return !row.isNull(column) && row.date(column) < window_.to;
+    }
+    static Date endOf(const Row& row, std::string_view column, Date end) {
+        return row.isNull(column) ? end : std::min(end, row.date(column));
+    }
+
     void add(const Row& row, Date paidFrom) {
         const bool startsInside = window_.from < paidFrom;
         if (startsInside && paidFrom >= window_.to)

@@ -81,6 +81,18 @@ TEST_F(DesignationNames, AClosedDesignationPaysToItsEndButNotInTheServiceBonus) 
     EXPECT_EQ(designations(), nothing);
 }
 
+// A closed designation whose termination was never entered gives no day to end it on: it runs on, and leaves the one
+// before it the days before its own. From the 10th, 4,500,000 a month for 21 days is 3,150,000 and 900,000 a month
+// 630,000; 3,000,000 and 600,000 a month for the 9 days before make 900,000 and 180,000.
+TEST_F(DesignationNames, AClosedDesignationWithoutATerminationRunsOn) {
+    designate("2025-02-01", 3'000'000);
+    insert("nm_pdjef",
+           {{"est_desi", "C"}, {"fec_proc", on("2025-04-10")}, {"sue_vjef", 4'500'000}, {"sue_vpri", 900'000}});
+    EXPECT_EQ(designations(), (Figures{4'050'000, 30, 810'000, 30, 3'150'000, 900'000}));
+    engine.gStIndProceso = "P";
+    EXPECT_EQ(designations(), (Figures{4'050'000, 30, 810'000, 30, 4'500'000, 900'000}));
+}
+
 TEST_F(DesignationNames, AVacationIsValuedOverTheMonthInWhichItEnds) {
     designate("2025-05-11", 3'000'000);
     engine.gDtFecFiva = on("2025-05-05");
@@ -137,6 +149,16 @@ TEST_F(DesignationNames, AnAssignmentEndsOnItsLastDayOrItsTermination) {
     update("nm_easig",
            {{"est_regi", "A"}, {"tip_regi", "T"}, {"fec_hast", on("2025-04-05")}, {"fec_term", on("2025-04-20")}});
     expectInPayrollAndBonus(twentyDays, nothing);
+}
+
+TEST_F(DesignationNames, ATerminationThatWasNeverEnteredEndsNoAssignment) {
+    assign(1, between("2025-01-01", "2025-12-31"), 3'000'000);
+    update("nm_easig", {{"tip_regi", "T"}});
+    for (const std::string_view process : {"N", "P"}) {
+        SCOPED_TRACE(process);
+        engine.gStIndProceso = process;
+        EXPECT_EQ(assignments(), wholeMonth);
+    }
 }
 
 TEST_F(DesignationNames, ARowSkippedInTheServiceBonusStillMovesTheStart) {
