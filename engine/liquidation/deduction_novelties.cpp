@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 
@@ -75,7 +77,12 @@ bool isFullyDeducted(const Novelty& novelty, const Variant& deducted) {
            (novelty.row.number("can_nove") > 0 && (novelty.engine.GboLiqDefi || !isNeverRefunded(novelty)));
 }
 
-Line instalmentDue(const Novelty& novelty) {
+struct Due {
+    Line line;
+    Variant deducted; ///< What the pre-payroll already holds of the instalment, as `alreadyDeducted` tells.
+};
+
+Due instalmentDue(const Novelty& novelty) {
     Liquidation& engine = novelty.engine;
     noteIncapacity(novelty);
     engine.gBoDesEmba = isLegalGarnishment(novelty);
@@ -90,7 +97,19 @@ Line instalmentDue(const Novelty& novelty) {
     if (novelty.runsDownABalance() && engine.gStTipLide != "S")
         line.amount.value = heldToBalances(novelty, line.amount.value, balance);
     engine.gBoDescLey = engine.gBoDesEmba || contains(engine.gStFormula, "APL_NILE");
-    return line;
+    return {line, deducted};
+}
+
+/// An instalment that an earlier payroll of the period deducted in part, and that this one would deduct whole again, is
+/// owed only for the rest; that rest may already be among the pending amounts that this payroll takes up. A value that
+/// is not the instalment (a percentage, a quantity) is this payroll's own, and a settlement sets what was deducted
+/// against the instalment on its own.
+Extended restOfInstalment(const Novelty& novelty, Extended value, const Variant& deducted, Extended takenUp) {
+    const Extended instalment = novelty.row.number("val_cuot");
+    if (deducted.isNull() || !novelty.isVariable() || novelty.row.number("can_nove") > 0 ||
+        novelty.call.isSettlement() || RedondearFloat(value - instalment, -2) != 0)
+        return value;
+    return std::min(value, std::max<Extended>(instalment - deducted.asNumber() - takenUp, 0));
 }
 
 /// As a rule pending amounts come on top of the instalment, but some novelties are there only to collect them.
@@ -195,11 +214,12 @@ bool deduct(const Novelty& novelty, Line line, Outcome outcome, Extended covidEx
 
 void liquidateDeduction(const Novelty& novelty) {
     Liquidation& engine = novelty.engine;
-    Line line = instalmentDue(novelty);
+    auto [line, deducted] = instalmentDue(novelty);
     Extended& value = line.amount.value;
 
     PendingAmounts pending(novelty);
     const Extended takenUp = novelty.comesFrom(withoutPendingAmounts) ? 0 : pending.sum().value_or(0);
+    value = restOfInstalment(novelty, value, deducted, takenUp);
     if (pending.sum())
         value = instalmentBesidePending(novelty, value) + takenUp;
 

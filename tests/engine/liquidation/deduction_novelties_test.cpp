@@ -53,7 +53,31 @@ TEST_F(DeductionNovelties, AVariableNoveltyInThePrePayrollIsNotDeductedAgain) {
     }
     liquidate(march);
 
-    EXPECT_THAT(written(), ElementsAre("520 2 100", "521 1 100"));
+    // Of an instalment deducted in part only the rest is due; a quantity of a concept in the prototype is valued anew.
+    EXPECT_THAT(written(), ElementsAre("520 2 60", "521 1 100"));
+}
+
+// The first payroll of March deducted 40 of the 100 and left 60 pending: the second collects the 60 once.
+TEST_F(DeductionNovelties, ASecondPayrollOfThePeriodCollectsTheRestOfAVariableInstalmentOnce) {
+    update("nm_eparc", {{"gen_nove", "S"}});
+    addDeduction(loan);
+    addNovelty(loan, 1, 'V', 100);
+    addPaid("nm_preno", loan, midMarch, {40, 0}, {{"sec_conc", 1}});
+    addUndeducted(midMarch, 60);
+    liquidate(march);
+
+    EXPECT_THAT(written(), ElementsAre("520 1 60"));
+    EXPECT_THAT(linesOf("SELECT nov_gene FROM nm_nosde"), ElementsAre("S"));
+}
+
+// An instalment of 10 that the formula turns into 300 is no amount to run down: the second payroll deducts its 300 too.
+TEST_F(DeductionNovelties, ASecondPayrollOfThePeriodValuesAgainAnInstalmentThatIsNoAmount) {
+    addDeduction(loan, {{"fli_nove", "VAL_NOVE * 30"}});
+    addNovelty(loan, 1, 'V', 10);
+    addPaid("nm_preno", loan, midMarch, {300, 0}, {{"sec_conc", 1}});
+    liquidate(march);
+
+    EXPECT_THAT(written(), ElementsAre("520 1 300"));
 }
 
 // The pre-payroll keeps the 100,000 as 100,000.001: a cent that the column would lose is not a second instalment.
