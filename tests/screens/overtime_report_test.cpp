@@ -62,8 +62,9 @@ bool holdsLocksOn(const std::string& path) {
 /// Waits until the list has told the type of each file of the database, which is when it would have read them.
 void waitUntilTyped(const QFileSystemModel& list, const std::string& database) {
     for (const std::string& file : {database, database + "-wal", database + "-shm"}) {
-        const QModelIndex listed = list.index(QString::fromStdString(file));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.type(listed).isEmpty(); })) << file;
+        // Asked again each time, since the file may not be listed yet.
+        const auto typed = [&] { return !list.type(list.index(QString::fromStdString(file))).isEmpty(); };
+        EXPECT_TRUE(QTest::qWaitFor(typed)) << file;
     }
 }
 
@@ -100,6 +101,26 @@ TEST_F(BesideTheDatabase, SavingAPdfThereLosesNoLaterSave) {
     EXPECT_TRUE(holdsItsLocks());
 
     EXPECT_EQ(readElsewhere("SELECT max_hoex FROM nm_tovel"), "48.0\n");
+    typeInto(form, "MAX_HOEX", "20");
+    click(child(form, "ZNavegador"), "post");
+    EXPECT_EQ(readElsewhere("SELECT max_hoex, act_esta FROM nm_tovel"), "20.0|M\n");
+}
+
+TEST_F(BesideTheDatabase, ADialogThatOpensOnItsFolderKeepsTheDatabasesLocks) {
+    // The next dialog opens where the last one was left, and lists that folder as it is made, before it shows.
+    user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
+    willListTheDatabasesFolder();
+    click(form, "spbPreview");
+    user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
+    user.inDialog([this](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(files.directory().absolutePath(), databaseFolder);
+        files.setNameFilter("Todos los archivos (*)");
+        waitUntilTyped(child<QFileSystemModel>(dialog), file);
+    });
+    click(form, "spbPreview");
+    EXPECT_TRUE(holdsItsLocks());
+
     typeInto(form, "MAX_HOEX", "20");
     click(child(form, "ZNavegador"), "post");
     EXPECT_EQ(readElsewhere("SELECT max_hoex, act_esta FROM nm_tovel"), "20.0|M\n");
