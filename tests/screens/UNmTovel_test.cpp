@@ -156,7 +156,7 @@ TEST_F(Screen, TheButtonsFillTheirOwnFields) {
                 ElementsAre(2, 111, 111, on("2026-03-25")));
 }
 
-TEST_F(Screen, ALookupOnARecordThatIsNotBeingEditedWritesNothingIntoIt) {
+TEST_F(Screen, ALookupWritesIntoARecordOnlyWhileItIsBeingEdited) {
     user.inDialog([](QDialog&) {
         press(Qt::Key_Down);
         press(Qt::Key_Return);
@@ -176,6 +176,16 @@ TEST_F(Screen, ALookupOnARecordThatIsNotBeingEditedWritesNothingIntoIt) {
     EXPECT_THAT(rowsOf(norms).at(0), StartsWith("01|Asistencial|"));
     EXPECT_THAT(stored("SELECT n.cod_nive, n.act_esta, t.hex_domi FROM nm_pheag n, nm_tovel t"),
                 ElementsAre("01", Variant(), Variant()));
+
+    // The same choice on the row once it is being edited.
+    clickOn("ZNavegador1", "edit");
+    user.inDialog([](QDialog& dialog) {
+        type("02");
+        click(dialog, "Aceptar");
+    });
+    clickCellButton(norms, 0, 0);
+    clickOn("ZNavegador1", "post");
+    EXPECT_THAT(stored("SELECT cod_nive, act_esta FROM nm_pheag"), ElementsAre("02", "M"));
 }
 
 TEST_F(Screen, ACancelledLookupListsTheCompanysCodesAndStartsNoEdit) {
