@@ -78,11 +78,25 @@ TEST_F(CalendarNames, BusinessDaysLeaveOutAbsencesUnlessPaidOnesAreGivenBack) {
 }
 
 TEST_F(CalendarNames, BusinessDaysAlreadyPaidAreTakenOff) {
-    stand(march);
-    engine.gExDiaParc = 5;
-    engine.gDtFeObAcu = on("2025-03-11");
-    // The stretch runs from the 5th to the 10th and holds one Sunday.
-    EXPECT_EQ(ask("DIA_HTAP"), 20);
+    // A vacation payroll paid up to the 10th, with Sundays on the 2nd and the 9th.
+    struct Case {
+        const char* hired;
+        int partialDays;
+        Extended leftToPay;
+    };
+    for (const auto& [hired, partialDays, leftToPay] : {
+             Case{"2020-01-01", 5, 21},  // the 6th to the 10th hold four business days of the 25
+             Case{"2020-01-01", 10, 17}, // the 1st to the 10th hold eight, and February is none of this period's
+             Case{"2025-03-05", 6, 17},  // the 5th to the 10th hold five of the 22 from the hire
+             Case{"2025-03-07", 6, 17},  // of the 20 from the hire, the 7th, 8th and 10th were paid
+         }) {
+        SCOPED_TRACE(std::string(hired) + " " + std::to_string(partialDays));
+        update("nm_contr", {{"fec_ingr", on(hired)}});
+        stand(march);
+        engine.gExDiaParc = partialDays;
+        engine.gDtFeObAcu = on("2025-03-11");
+        EXPECT_EQ(ask("DIA_HTAP"), leftToPay);
+    }
 }
 
 TEST_F(CalendarNames, TheCalendarsOwnFacts) {
