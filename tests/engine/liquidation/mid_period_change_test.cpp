@@ -306,9 +306,11 @@ TEST_F(MidPeriodChange, SundaysAndHolidaysArePaidAtTheSalaryOfTheirDay) {
         EXPECT_THAT(engine.GLsNomina, IsEmpty());
     }
 
+    // Paid until the 9th: the Sundays of the 16th, 23rd and 30th, and the holidays of the 10th and the 24th are left.
     vacationPayrollPaidUntil(9);
+    raiseOn("2025-03-16");
     liquidateAfresh();
-    EXPECT_THAT(written("val_acum"), ElementsAre("7", "7"));
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("360000 24", "220000 16"));
 }
 
 TEST_F(MidPeriodChange, APeriodWithoutHolidaysPaysNoneWhateverTheFormulaSays) {
@@ -328,9 +330,10 @@ TEST_F(MidPeriodChange, OneConceptSeesTheSalaryWeightedByTheDaysWorked) {
     liquidate(march);
     EXPECT_THAT(written("val_acum"), ElementsAre("3450000", "3600000")); // 5 days and 15
 
+    // Paid until the 2nd: 3 days at 100,000 and 15 at 120,000.
     vacationPayrollPaidUntil(2);
     liquidateAfresh();
-    EXPECT_THAT(written("val_acum"), ElementsAre("3600000", "3600000"));
+    EXPECT_THAT(written("val_acum"), ElementsAre("3500000", "3600000"));
 }
 
 } // namespace
