@@ -38,8 +38,10 @@ void findPartialDays(Liquidation& engine, const RunArguments& run, Extended days
         partial.days = std::min(partial.days, daysWorked);
     }
     engine.gExDia_Cont = partial.days;
+    engine.gDtFec_Cont = partial.countsFrom;
     // A settlement weighs every day against what was paid; any other payroll has none of the period left to count.
-    engine.gDtFec_Cont = partial.paidToPeriodEnd && !run.PBoLiqDefi ? run.PDtFecFina + 1 : partial.countsFrom;
+    if (partial.paidToPeriodEnd && !run.PBoLiqDefi)
+        engine.gDtFec_Cont = engine.gDtFeObAcu = run.PDtFecFina + 1;
 }
 
 void giveBackThe31st(Liquidation& engine, const RunArguments& run) {
