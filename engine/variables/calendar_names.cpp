@@ -77,7 +77,7 @@ Answer businessDaysWorkedInPeriod(Variables& engine) {
 }
 
 Extended businessDaysWorkedInClientWindow(Variables& engine) {
-    const DateRange window{engine.GDtFec_Inth, engine.GDtFec_fith};
+    const DateRange window = sinceHire(engine, {engine.GDtFec_Inth, engine.GDtFec_fith});
     once(engine.gBoDia_Trha, [&] { engine.GExDia_NHab = daysOff(engine, window); });
     return DiasEntre(window, DayMode::calendar) - engine.GExDia_NHab;
 }

@@ -42,6 +42,11 @@ TEST_F(CalendarNames, NoDayBeforeTheHireCounts) {
     // Nor are the business days before it worked: the 25th to the 29th and the 31st, five of them in commercial days.
     stand(march);
     expectAnswers({{"DIA_HTRA", 6}, {"DIA_HTRC", 5}, {"DIA_HTAP", 6}, {"DIA_HTRM", 6}, {"DIA_RTHA", 6}});
+    // The client's window as well, here the whole month.
+    stand(march);
+    engine.GDtFec_Inth = march.from;
+    engine.GDtFec_fith = march.to;
+    EXPECT_EQ(ask("DIA_TRHA"), 6);
 
     // Sunday 31 August, a holiday too, comes before a hire on 1 September.
     const DateRange straddling = between("2025-08-16", "2025-09-15");
