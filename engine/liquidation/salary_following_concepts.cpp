@@ -24,7 +24,8 @@ Amount atBothSalaries(const Row& employee, Extended daysBefore, Extended daysSin
 } // namespace
 
 Date firstUnpaidDay(const Liquidation& engine, DateRange stretch) {
-    return std::max(stretch.from, engine.gDtFec_Cont);
+    // A settlement of a period that was paid to its last day counts the contract from that day still.
+    return std::max(stretch.from, engine.gBofec_cont ? engine.gDtFeObAcu : engine.gDtFec_Cont);
 }
 
 bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {

@@ -134,10 +134,18 @@ TEST_F(MidPeriodChange, DaysAfterTheVacationPayrollArePaidOnceEachAtItsSalary) {
     liquidateAfresh();
     EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("1800000 20 20 2025-03-06"));
 
-    // Paid to the period's last day, which the contract still counts from: nothing is left, as without the raise.
+    // Paid to the period's last day, which the contract still counts from: nothing is left, as without the raise, for a
+    // settlement either.
     update("nm_contr", {{"mar_tarj", "U"}, {"obs_erva", "20250331"}});
     liquidateAfresh();
     EXPECT_THAT(written(), IsEmpty());
+    run(march, asSettlement);
+    EXPECT_THAT(written(), IsEmpty());
+
+    // Paid to the day before, the settlement pays the 31st at 100,000, as it would without the raise.
+    update("nm_contr", {{"mar_tarj", "T"}, {"obs_erva", "20250330"}});
+    run(march, asSettlement);
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("100000 1"));
 }
 
 TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireOrPaidByAVacationPayrollAreNotPaid) {
