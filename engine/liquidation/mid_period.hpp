@@ -9,8 +9,8 @@ namespace nomina {
 /// stretch's end when it paid them all.
 Date firstUnpaidDay(const Liquidation& engine, DateRange stretch);
 
-/// Pays the Sunday or holiday concept day by day, each day at the salary then in force. False when the call's concept
-/// is neither, or is left to its regular valuation.
+/// Pays the Sunday or holiday concept day by day from the first day left to pay, each day at the salary then in force.
+/// False when the call's concept is neither.
 bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call);
 
 /// Lets the formula of the weighted-salary concept see the salary weighted by the days worked at each amount.

@@ -38,8 +38,14 @@ void findPartialDays(Liquidation& engine, const RunArguments& run, Extended days
         partial.days = std::min(partial.days, daysWorked);
     }
     engine.gExDia_Cont = partial.days;
-    // A settlement weighs every day against what was paid; any other payroll has none of the period left to count.
-    engine.gDtFec_Cont = partial.paidToPeriodEnd && !run.PBoLiqDefi ? run.PDtFecFina + 1 : partial.countsFrom;
+    engine.gDtFec_Cont = partial.countsFrom;
+    if (!partial.paidToPeriodEnd)
+        return;
+    // None of the period is left to pay. A settlement still counts the contract from the last day, by which it knows
+    // that every day was paid beforehand.
+    engine.gDtFeObAcu = run.PDtFecFina + 1;
+    if (!run.PBoLiqDefi)
+        engine.gDtFec_Cont = engine.gDtFeObAcu;
 }
 
 void giveBackThe31st(Liquidation& engine, const RunArguments& run) {

@@ -14,14 +14,6 @@ DateRange beforeChange(const ConceptArguments& call) {
     return {call.pDtFecInic, std::min(call.QryEmpleados.date("fec_suel") - 1, call.PDtFecFina)};
 }
 
-/// A contract that began before the period and whose first days a vacation payroll paid: the regular valuation,
-/// which counts from gDtFec_Cont, pays the rest of it.
-bool leftToRegularValuation(const Liquidation& engine, const Row& employee) {
-    const DateRange period = engine.runPeriod();
-    const Date paidUntil = engine.gDtFec_Cont - 1;
-    return paidUntil > period.from && paidUntil <= period.to && !period.contains(employee.date("fec_ingr"));
-}
-
 /// Each day is worth a thirtieth of the salary that it was worked at.
 Amount atBothSalaries(const Row& employee, Extended daysBefore, Extended daysSince) {
     return {.value = employee.number("sue_ante") / commercialMonth * daysBefore +
@@ -32,7 +24,8 @@ Amount atBothSalaries(const Row& employee, Extended daysBefore, Extended daysSin
 } // namespace
 
 Date firstUnpaidDay(const Liquidation& engine, DateRange stretch) {
-    return std::max(stretch.from, engine.gDtFec_Cont);
+    // A settlement of a period that was paid to its last day counts the contract from that day still.
+    return std::max(stretch.from, engine.gBofec_cont ? engine.gDtFeObAcu : engine.gDtFec_Cont);
 }
 
 bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {
@@ -41,8 +34,6 @@ bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {
     const bool paysSundays = isChosen(engine.gSmConDomi, code);
     const bool paysHolidays = isChosen(engine.gSmConFest, code);
     if (!(paysSundays && engine.gBoConDomi) && !(paysHolidays && engine.gBoConFest))
-        return false;
-    if (leftToRegularValuation(engine, employee))
         return false;
 
     const auto daysIn = [&](DateRange stretch) {
@@ -70,8 +61,6 @@ void weighSalary(Liquidation& engine, const ConceptArguments& call) {
     if (!engine.gBoConDesc || !isChosen(engine.gSmConDesc, call.QryConceptos.integer("cod_conc")))
         return;
     const Row& employee = call.QryEmpleados;
-    if (leftToRegularValuation(engine, employee))
-        return;
 
     const auto daysIn = [&](DateRange stretch) {
         stretch.from = firstUnpaidDay(engine, stretch);

@@ -85,7 +85,7 @@ struct EmployeeState {
     Extended gExDia_Cont = 0;    ///< Partial days: those of the period that an earlier payroll already paid.
     Date gDtFec_Cont;            ///< The day from which the contract counts in the period.
     Extended gExDiaParc = 0;     ///< The partial days as found, before the run lowers them.
-    Date gDtFeObAcu;             ///< The contract date as found.
+    Date gDtFeObAcu;             ///< The contract date as found; after a period paid whole, the day after it.
     Date gDtFecFDisVac;          ///< End of a vacation that ends inside the period.
     Extended GExdia_domi = 0;    ///< Sundays without absence.
     Extended GExdia_fest = 0;    ///< Holidays without absence.

@@ -1,6 +1,8 @@
 #include "engine/variables/built_in.hpp"
 #include "engine/variables/run_counts.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 
@@ -75,7 +77,7 @@ Answer businessDaysWorkedInPeriod(Variables& engine) {
 }
 
 Extended businessDaysWorkedInClientWindow(Variables& engine) {
-    const DateRange window{engine.GDtFec_Inth, engine.GDtFec_fith};
+    const DateRange window = sinceHire(engine, {engine.GDtFec_Inth, engine.GDtFec_fith});
     once(engine.gBoDia_Trha, [&] { engine.GExDia_NHab = daysOff(engine, window); });
     return DiasEntre(window, DayMode::calendar) - engine.GExDia_NHab;
 }
@@ -93,17 +95,20 @@ Extended businessDaysPaidInMonth(Variables& engine) {
     return DiasEntre(month, DayMode::calendar) - engine.gExDIA_NRTH;
 }
 
-Extended businessDaysAlreadyPaid(Variables& engine) {
+/// The partial days end on the day before the contract counts, and a day that the count leaves out was not paid.
+Extended businessDaysAlreadyPaid(Variables& engine, DateRange counted) {
     if (engine.gExDiaParc <= 0)
         return 0;
     const Date last = engine.gDtFeObAcu - 1;
-    const DateRange paid{last - wholePart(engine.gExDiaParc), last};
+    const DateRange paid{std::max(last - wholePart(engine.gExDiaParc) + 1, counted.from), std::min(last, counted.to)};
+    if (paid.isReversed())
+        return 0;
     return DiasEntre(paid, DayMode::calendar) - daysOff(engine, paid);
 }
 
 Extended businessDaysLeftToPay(Variables& engine) {
-    const Extended alreadyPaid = businessDaysAlreadyPaid(engine);
     const DateRange worked = sinceHire(engine, engine.runPeriod());
+    const Extended alreadyPaid = businessDaysAlreadyPaid(engine, worked);
     engine.GExDia_NHab = daysOff(engine, worked);
     return DiasEntre(worked, DayMode::calendar) - engine.GExDia_NHab - alreadyPaid;
 }

@@ -134,10 +134,18 @@ TEST_F(MidPeriodChange, DaysAfterTheVacationPayrollArePaidOnceEachAtItsSalary) {
     liquidateAfresh();
     EXPECT_THAT(written("val_acum, can_acum, num_dias, fec_inic"), ElementsAre("1800000 20 20 2025-03-06"));
 
-    // Paid to the period's last day, which the contract still counts from: nothing is left, as without the raise.
+    // Paid to the period's last day, which the contract still counts from: nothing is left, as without the raise, for a
+    // settlement either.
     update("nm_contr", {{"mar_tarj", "U"}, {"obs_erva", "20250331"}});
     liquidateAfresh();
     EXPECT_THAT(written(), IsEmpty());
+    run(march, asSettlement);
+    EXPECT_THAT(written(), IsEmpty());
+
+    // Paid to the day before, the settlement pays the 31st at 100,000, as it would without the raise.
+    update("nm_contr", {{"mar_tarj", "T"}, {"obs_erva", "20250330"}});
+    run(march, asSettlement);
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("100000 1"));
 }
 
 TEST_F(MidPeriodChange, SundaysAndHolidaysBeforeTheHireOrPaidByAVacationPayrollAreNotPaid) {
@@ -306,9 +314,11 @@ TEST_F(MidPeriodChange, SundaysAndHolidaysArePaidAtTheSalaryOfTheirDay) {
         EXPECT_THAT(engine.GLsNomina, IsEmpty());
     }
 
+    // Paid until the 9th: the Sundays of the 16th, 23rd and 30th, and the holidays of the 10th and the 24th are left.
     vacationPayrollPaidUntil(9);
+    raiseOn("2025-03-16");
     liquidateAfresh();
-    EXPECT_THAT(written("val_acum"), ElementsAre("7", "7"));
+    EXPECT_THAT(written("val_acum, can_acum"), ElementsAre("360000 24", "220000 16"));
 }
 
 TEST_F(MidPeriodChange, APeriodWithoutHolidaysPaysNoneWhateverTheFormulaSays) {
@@ -328,9 +338,10 @@ TEST_F(MidPeriodChange, OneConceptSeesTheSalaryWeightedByTheDaysWorked) {
     liquidate(march);
     EXPECT_THAT(written("val_acum"), ElementsAre("3450000", "3600000")); // 5 days and 15
 
+    // Paid until the 2nd: 3 days at 100,000 and 15 at 120,000.
     vacationPayrollPaidUntil(2);
     liquidateAfresh();
-    EXPECT_THAT(written("val_acum"), ElementsAre("3600000", "3600000"));
+    EXPECT_THAT(written("val_acum"), ElementsAre("3500000", "3600000"));
 }
 
 } // namespace

@@ -79,6 +79,16 @@ TEST_F(ContractRun, DaysThatAVacationPayrollPaidAreNotPaidAgain) {
     EXPECT_THAT(days(), ElementsAre(0, 25, 5, 25, 0));
 }
 
+TEST_F(ContractRun, AVacationPayrollThatPaidThePeriodToItsLastDayLeavesNoBusinessDayToPay) {
+    // Wednesday 30 April is a business day, as are the 25 others that are not Sundays.
+    const DateRange april = between("2025-04-01", "2025-04-30");
+    addCalendar(april);
+    addFixed(60, "DIA_HTAP + 1");
+    update("nm_contr", {{"mar_tarj", "U"}, {"obs_erva", "20250430"}});
+    run(april);
+    EXPECT_THAT(rows(), ElementsAre("60 1 0"));
+}
+
 TEST_F(ContractRun, ASettlementKnowsWhenEveryDayOfItsPeriodWasPaidBeforehand) {
     const DateRange paidDays = between("2025-03-01", "2025-03-10");
     update("nm_contr", {{"mar_tarj", "A"}, {"obs_erva", "20250310"}});

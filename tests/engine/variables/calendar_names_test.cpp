@@ -42,6 +42,11 @@ TEST_F(CalendarNames, NoDayBeforeTheHireCounts) {
     // Nor are the business days before it worked: the 25th to the 29th and the 31st, five of them in commercial days.
     stand(march);
     expectAnswers({{"DIA_HTRA", 6}, {"DIA_HTRC", 5}, {"DIA_HTAP", 6}, {"DIA_HTRM", 6}, {"DIA_RTHA", 6}});
+    // The client's window as well, here the whole month.
+    stand(march);
+    engine.GDtFec_Inth = march.from;
+    engine.GDtFec_fith = march.to;
+    EXPECT_EQ(ask("DIA_TRHA"), 6);
 
     // Sunday 31 August, a holiday too, comes before a hire on 1 September.
     const DateRange straddling = between("2025-08-16", "2025-09-15");
@@ -78,11 +83,25 @@ TEST_F(CalendarNames, BusinessDaysLeaveOutAbsencesUnlessPaidOnesAreGivenBack) {
 }
 
 TEST_F(CalendarNames, BusinessDaysAlreadyPaidAreTakenOff) {
-    stand(march);
-    engine.gExDiaParc = 5;
-    engine.gDtFeObAcu = on("2025-03-11");
-    // The stretch runs from the 5th to the 10th and holds one Sunday.
-    EXPECT_EQ(ask("DIA_HTAP"), 20);
+    // A vacation payroll paid up to the 10th, with Sundays on the 2nd and the 9th.
+    struct Case {
+        const char* hired;
+        int partialDays;
+        Extended leftToPay;
+    };
+    for (const auto& [hired, partialDays, leftToPay] : {
+             Case{"2020-01-01", 5, 21},  // the 6th to the 10th hold four business days of the 25
+             Case{"2020-01-01", 10, 17}, // the 1st to the 10th hold eight, and February is none of this period's
+             Case{"2025-03-05", 6, 17},  // the 5th to the 10th hold five of the 22 from the hire
+             Case{"2025-03-07", 6, 17},  // of the 20 from the hire, the 7th, 8th and 10th were paid
+         }) {
+        SCOPED_TRACE(std::string(hired) + " " + std::to_string(partialDays));
+        update("nm_contr", {{"fec_ingr", on(hired)}});
+        stand(march);
+        engine.gExDiaParc = partialDays;
+        engine.gDtFeObAcu = on("2025-03-11");
+        EXPECT_EQ(ask("DIA_HTAP"), leftToPay);
+    }
 }
 
 TEST_F(CalendarNames, TheCalendarsOwnFacts) {
