@@ -36,6 +36,11 @@ constexpr std::string_view rowsOfPayroll = R"(
        AND (p.fec_acum = :payment OR (p.fec_acum = :liquidation AND p.fec_fina = :liquidation AND p.fec_inic = :start))
      ORDER BY p.cod_conc, p.sec_conc)";
 
+// The rows of any payroll that accrue on a day.
+constexpr std::string_view rowsOfDay = R"(
+    SELECT 1 FROM nm_preno
+     WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND fec_acum = :accrual)";
+
 // What a settlement takes as already paid of a balance. The deduction walk has itself taken the rows of the current
 // instalment off a fixed novelty's balance, so those are left out.
 constexpr std::string_view paidOfBalance = R"(
@@ -185,8 +190,10 @@ Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult
 
     openContractDatasets(key);
     // A contract that earned nothing has no rows to show that it was liquidated, only the deductions it was refused.
-    // Under "ORA" the engine commits those as it writes them, so the question is settled before it runs.
-    if (engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment))
+    const bool refusedBefore = engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment);
+    // Under "ORA" the engine commits a refusal as it writes it, so there the question is settled before it runs. A
+    // refusal beside rows of that day is another payroll's, which earned something.
+    if (refusedBefore && engine_.serverFamily() == ServerFamily::oracle && !paidOnThisDay(key))
         return Outcome::skipped;
     result.employeeName = fmt::format("{} {}", data_.QryNmContr.text("nom_empl"), data_.QryNmContr.text("ape_empl"));
 
@@ -199,6 +206,11 @@ Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult
 
     reportHeldBack();
     result.lines = linesOf(storedRows(key));
+    // Elsewhere the refusal that the engine has just repeated is undone with the transaction.
+    if (result.lines.empty() && refusedBefore) {
+        log_.clear();
+        return Outcome::skipped;
+    }
     return Outcome::liquidated;
 }
 
@@ -216,6 +228,10 @@ PayrollRun::Filing PayrollRun::filing() const {
     if (engine_.gStTipParc == "V")
         return {PayrollType::vacation, request_.liquidation};
     return {request_.type, request_.payment};
+}
+
+bool PayrollRun::paidOnThisDay(const ContractKey& key) const {
+    return !engine_.select(rowsOfDay, key, filing().accrual).isEmpty();
 }
 
 Dataset PayrollRun::storedRows(const ContractKey& key) const {

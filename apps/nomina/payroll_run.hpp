@@ -80,6 +80,8 @@ private:
     void lock(const ContractKey& key);
     Filing filing() const;
     Dataset storedRows(const ContractKey& key) const;
+    /// Whether any payroll has rows of the contract that accrue when this one's do.
+    bool paidOnThisDay(const ContractKey& key) const;
     void resetEngine(const Contract& contract);
     void openContractDatasets(const ContractKey& key);
     RunArguments argumentsOfContract();

@@ -219,6 +219,20 @@ TEST_P(Resuming, AContractThatEarnedNothingIsNotRefusedItsLoanTwice) {
     }
 }
 
+// Employee 1007 is refused part of a deduction in March's payroll A: a payroll of another type paid that day is no
+// re-run of it, and pays him.
+TEST_P(Resuming, ADeductionRefusedInOnePayrollSkipsNoOtherPaidThatDay) {
+    for (const Words& engine : {Words{}, Words{"--motor", "ORA"}}) {
+        SCOPED_TRACE(testing::PrintToString(engine));
+        const DemoCompany demo(GetParam());
+        EXPECT_EQ(demo.liquidateMarch(Words{"--empleado", "1007"} + engine).code, ExitCode::success);
+        ASSERT_THAT(demo.rows("SELECT fec_pago, nov_gene FROM nm_nosde"), ElementsAre("31/03/2025 N"));
+        EXPECT_THAT(demo.liquidateMarch(Words{"--empleado", "1007", "--tipo", "B"} + engine).out,
+                    HasSubstr("liquidados: 1. Ya liquidados antes: 0."));
+        EXPECT_THAT(demo.rows("SELECT DISTINCT tip_nomi FROM nm_preno ORDER BY 1"), ElementsAre("A", "B"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(On, Resuming, testing::Values(Backend::sqlite, Backend::postgresql),
                          [](const auto& run) { return run.param == Backend::sqlite ? "SQLite" : "PostgreSQL"; });
 
