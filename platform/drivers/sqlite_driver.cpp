@@ -4,8 +4,11 @@
 #include "platform/drivers/sqlite_procedures.hpp"
 #include "platform/drivers/sqlite_statement.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,6 +33,18 @@ std::string answerOf(sqlite3* handle, const char* sql) {
     return text == nullptr ? "" : text;
 }
 
+/// SQLite writes through a journal, or a write-ahead log and its index, that it makes beside the database and removes
+/// afterwards: without leave to do so in the folder, a file that may be written is no better than one that may not.
+/// Only a log and an index that another connection has left there already are enough.
+bool canMakeFilesBeside(const std::string& path) {
+    // As the process's own identity, which SQLite's opening of the files goes by.
+    const auto mayWrite = [](const char* name, int mode) { return faccessat(AT_FDCWD, name, mode, AT_EACCESS) == 0; };
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (path == ":memory:" || mayWrite(folder.empty() ? "." : folder.c_str(), W_OK | X_OK))
+        return true;
+    return mayWrite((path + "-wal").c_str(), W_OK) && mayWrite((path + "-shm").c_str(), W_OK);
+}
+
 Connection openFile(const std::string& path, bool createIfMissing) {
     if (path.empty())
         throwServerError("falta el nombre del archivo");
@@ -43,6 +58,9 @@ Connection openFile(const std::string& path, bool createIfMissing) {
     // would fail contract after contract.
     if (sqlite3_db_readonly(handle, "main") != 0)
         throw DatabaseError("La base de datos es de solo lectura: este usuario no puede escribir en el archivo.");
+    if (!canMakeFilesBeside(path))
+        throw DatabaseError("La base de datos es de solo lectura: este usuario no puede escribir en su carpeta, donde "
+                            "SQLite crea los archivos con los que escribe en ella.");
 
     sqlite3_busy_timeout(handle, lockWaitMilliseconds);
     // Otherwise a quoted name that is no column would be taken for a text.

@@ -105,6 +105,19 @@ protected:
         return printed;
     }
 
+    /// A run and a simulation, each refused on one line, that leave the folder as it was.
+    void expectRefusedToReader(const Folder& folder, const std::string& path, std::string_view reason) const {
+        const auto before = folder.contents();
+        for (const Words& options : {Words{}, Words{"--simular"}}) {
+            const Printed printed = runAsReader(liquidationOf(path, options));
+            EXPECT_EQ(printed.code, ExitCode::couldNotStart);
+            EXPECT_THAT(printed.err, HasSubstr(reason));
+            EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
+            EXPECT_THAT(printed.out, IsEmpty());
+        }
+        EXPECT_TRUE(folder.contents() == before);
+    }
+
     static constexpr uid_t nobody = 65534;
 };
 
@@ -114,15 +127,23 @@ TEST_F(ReadOnly, AFileThatCannotBeWrittenIsRefusedBeforeAnyContract) {
         const Folder folder;
         const std::string path = createDemo(folder, journal);
         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        const auto before = folder.contents();
-        for (const Words& options : {Words{}, Words{"--simular"}}) {
-            const Printed printed = runAsReader(liquidationOf(path, options));
-            EXPECT_EQ(printed.code, ExitCode::couldNotStart);
-            EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
-            EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
-            EXPECT_THAT(printed.out, IsEmpty());
-        }
-        EXPECT_TRUE(folder.contents() == before);
+        expectRefusedToReader(folder, path, "es de solo lectura: este usuario no puede escribir en el archivo");
+    }
+}
+
+// SQLite writes through files that it makes beside the database: a journal, or a write-ahead log and its index.
+TEST_F(ReadOnly, AFileInAFolderThatCannotBeWrittenIsRefusedBeforeAnyContract) {
+    for (const std::string_view journal : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journal);
+        const Folder folder;
+        const std::string path = createDemo(folder, journal);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        const fs::path folderPath = fs::path(path).parent_path();
+        fs::permissions(folderPath, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        expectRefusedToReader(folder, path, "es de solo lectura: este usuario no puede escribir en su carpeta");
+        fs::permissions(folderPath, fs::perms::all);
     }
 }
 
