@@ -12,6 +12,9 @@ namespace {
 using Outcome = ContractResult::Outcome;
 
 constexpr std::string_view auditUser = "NOMINA";
+/// Under "ORA" the engine commits as it writes, and a contract that does not end keeps what it wrote.
+constexpr std::string_view keptOnOracle = "Con ORA queda guardado lo que ya se escribió";
+constexpr std::string_view checkBeforeRepeating = "revíselo y bórrelo antes de repetir";
 constexpr int lastDayOfFirstHalf = 15;
 
 // A contract without a state is listed, so that it is reported instead of going unpaid in silence.
@@ -174,9 +177,15 @@ ContractResult PayrollRun::liquidate(const Contract& contract) {
     } catch (const Error& failure) {
         result.outcome = Outcome::failed;
         log_.emplace_back(failure.what());
+    } catch (const StorageFullError& full) {
+        // The run stops here, and the contract in hand is no contract of this run's.
+        if (engine_.serverFamily() != ServerFamily::oracle)
+            throw;
+        throw StorageFullError(fmt::format("{}. {} del empleado {}, contrato {}: {}", full.what(), keptOnOracle,
+                                           contract.key.employee, contract.key.contract, checkBeforeRepeating));
     }
     if (result.outcome == Outcome::failed && engine_.serverFamily() == ServerFamily::oracle)
-        log_.emplace_back("Con ORA queda guardado lo que ya se escribió: revíselo y bórrelo antes de repetir.");
+        log_.emplace_back(fmt::format("{}: {}.", keptOnOracle, checkBeforeRepeating));
     result.log = std::exchange(log_, {});
     return result;
 }

@@ -77,15 +77,17 @@ private:
     static inline int pages_ = 0;
 };
 
+/// March, on a database that fills up after a few contracts.
+Printed liquidateMarchFillingUp(const DemoCompany& demo, const Words& options = {}) {
+    const int pages = demo->select("PRAGMA page_count").integer("page_count");
+    const PageLimit limit(pages + 4);
+    return demo.liquidateMarch(options);
+}
+
 TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
     constexpr int contracts = 60;
     const DemoCompany demo(Backend::sqlite, contracts);
-    const int pages = demo->select("PRAGMA page_count").integer("page_count");
-    Printed full;
-    {
-        const PageLimit limit(pages + 4);
-        full = demo.liquidateMarch();
-    }
+    const Printed full = liquidateMarchFillingUp(demo);
     EXPECT_EQ(full.code, ExitCode::incomplete);
     EXPECT_THAT(full.err, HasSubstr("database or disk is full"));
     EXPECT_EQ(std::ranges::count(full.err, '\n'), 1) << full.err;
@@ -102,6 +104,18 @@ TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
     EXPECT_EQ(resumed.code, ExitCode::success);
     EXPECT_THAT(resumed.out, HasSubstr(fmt::format("Ya liquidados antes: {}.", paid)));
     EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
+}
+
+// Under "ORA" the engine commits as it writes, so the contract in hand may keep rows that the same command would then
+// take for a payroll already paid.
+TEST(StoppingAtAFullDisk, UnderOraNamesTheContractThatKeepsWhatWasWritten) {
+    constexpr int contracts = 60;
+    const DemoCompany demo(Backend::sqlite, contracts);
+    const Printed full = liquidateMarchFillingUp(demo, {"--motor", "ORA"});
+    EXPECT_EQ(full.code, ExitCode::incomplete);
+    EXPECT_THAT(full.err, testing::MatchesRegex(".*database or disk is full\\. Con ORA queda guardado lo que ya se "
+                                                "escribió del empleado 10[0-9][0-9], contrato 1: revíselo .*"));
+    EXPECT_EQ(std::ranges::count(full.err, '\n'), 1) << full.err;
 }
 
 /// Runs a command in a mount namespace of its own, where a tmpfs of so many bytes is mounted over a folder. As root it
