@@ -75,6 +75,7 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     record(query.sql, values);
 
     openPipeline();
+    closeWrites();
     if (isGuarded)
         sendPrepared(setGuard, {}, noWrite);
     for (const std::string& retired : std::exchange(retiredNames_, {}))
@@ -106,9 +107,9 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     openPipeline();
     const std::size_t write = queuedWrites_.size();
     queuedWrites_.push_back(fmt::format("{}, con la sentencia {}", subject, oneLine(query.sql)));
-    sendPrepared(setGuard, {}, write);
+    if (!std::exchange(areWritesGuarded_, true))
+        sendPrepared(setGuard, {}, write);
     sendPrepared(query.preparedName.c_str(), values, write);
-    sendPrepared(releaseGuard, {}, write);
     ++query.runs;
 }
 
@@ -136,6 +137,7 @@ void PostgresqlConnection::commit() {
         return;
     }
     openPipeline();
+    areWritesGuarded_ = false; // The commit releases every savepoint.
     send(PQsendQueryParams(handle_.get(), "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
     requireSuccess(collect());
 }
@@ -147,6 +149,7 @@ void PostgresqlConnection::rollback() {
         return;
     if (!sent_.empty()) {
         // What was queued is undone whether it failed or not.
+        areWritesGuarded_ = false;
         send(PQsendQueryParams(handle_.get(), "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
         collect();
     }
@@ -202,9 +205,15 @@ std::size_t PostgresqlConnection::sendPrepared(const char* name, std::span<const
         PQsendQueryPrepared(handle_.get(), name, int(values.size()), values.data(), nullptr, nullptr, 0), write);
 }
 
+void PostgresqlConnection::closeWrites() {
+    if (std::exchange(areWritesGuarded_, false))
+        sendPrepared(releaseGuard, {}, queuedWrites_.size() - 1);
+}
+
 void PostgresqlConnection::flush() {
     if (isBeginWaiting_)
         openPipeline();
+    closeWrites();
     if (!sent_.empty())
         requireSuccess(collect());
 }
@@ -270,6 +279,7 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
         // Only a lost connection refuses a command, and then nothing that waits will be answered.
         sent_.clear();
         queuedWrites_.clear();
+        areWritesGuarded_ = false;
     }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
     for (const char* rescue : {returnToGuard, "ROLLBACK"})

@@ -17,8 +17,9 @@ namespace nomina {
 /// A libpq connection on which a failed statement leaves the open transaction usable, and that saves round trips.
 ///
 /// Inside a transaction a statement travels between setting a savepoint and releasing it, the three in one pipeline.
-/// A write whose answer is not needed waits in the pipeline for the next statement or the COMMIT, and BEGIN waits for
-/// the first statement, so that they all cost one round trip. Only a failure costs another, to go back to the
+/// Writes whose answer is not needed wait in the pipeline, behind one savepoint, for the next statement or the COMMIT,
+/// and BEGIN waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
+/// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the
 /// savepoint. A kept plan is made again each time its statement's runs double, so that it follows tables that grow
 /// during a run whatever their statistics said when it was first made.
 class PostgresqlConnection {
@@ -73,6 +74,8 @@ private:
     void requireSuccess(const Answers& answers);
     /// Sends what waits in the pipeline, BEGIN included, and throws the first failure in it.
     void flush();
+    /// Releases the savepoint behind the queued writes.
+    void closeWrites();
     void executeNow(const char* sql);
     bool isDueForPlan(const Query& query) const;
     void record(std::string_view sql, std::span<const char* const> values = {});
@@ -86,6 +89,7 @@ private:
     std::uint64_t roundTrips_ = 0;
     std::vector<std::string> retiredNames_;
     bool isBeginWaiting_ = false;
+    bool areWritesGuarded_ = false;
     std::vector<Sent> sent_;
     std::vector<std::string> queuedWrites_; ///< What each is, for its failure.
     std::optional<Failure> failedWrite_;    ///< Spoils the transaction for COMMIT.

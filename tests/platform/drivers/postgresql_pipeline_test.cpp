@@ -67,7 +67,7 @@ TEST_F(PostgresqlPipeline, AQueuedWriteThatFailsIsNamedAtTheNextStatementAndSpoi
         payLater(2);
         EXPECT_THAT([&] { database.select("SELECT employee FROM paid"); },
                     failsNaming("Al escribir el concepto 105, con la sentencia INSERT INTO paid"));
-        // The transaction is usable: the failed write and what followed it are undone, what preceded it stays.
+        // The transaction is usable: the writes queued with the failed one are undone, what went before stays.
         EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid")), Values{1});
         payLater(3);
         EXPECT_THAT([&] { transaction.commit(); }, failsNaming("el concepto 105"));
