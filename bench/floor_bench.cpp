@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -160,8 +161,9 @@ Replay replaySqlite(const std::string& file, const std::vector<Sent>& statements
     return replay;
 }
 
-/// One round trip a statement: BEGIN, each statement prepared once and then executed, COMMIT.
-Replay replayPostgresql(const std::string& uri, const std::vector<Sent>& statements) {
+/// One round trip a statement: BEGIN, each statement prepared once and then executed, COMMIT. Guarded, each statement
+/// travels between a savepoint and its release in one pipeline, as the engine sends it.
+Replay replayPostgresql(const std::string& uri, const std::vector<Sent>& statements, bool isGuarded = false) {
     std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(uri.c_str()), PQfinish);
     PGconn* const bare = connection.get();
     if (PQstatus(bare) != CONNECTION_OK)
@@ -191,6 +193,20 @@ Replay replayPostgresql(const std::string& uri, const std::vector<Sent>& stateme
         texts.clear();
         for (const Variant& value : sent.values)
             texts.push_back(value.isNull() ? nullptr : value.textView().data());
+        if (isGuarded) {
+            PQenterPipelineMode(bare);
+            PQsendQueryParams(bare, "SAVEPOINT guard", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            PQsendQueryPrepared(bare, name.c_str(), int(texts.size()), texts.data(), nullptr, nullptr, 0);
+            PQsendQueryParams(bare, "RELEASE guard", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            PQpipelineSync(bare);
+            for (int command = 0; command < 3; ++command) {
+                check(PQgetResult(bare));
+                PQclear(PQgetResult(bare));
+            }
+            PQclear(PQgetResult(bare));
+            PQexitPipelineMode(bare);
+            continue;
+        }
         const auto result =
             check(PQexecPrepared(bare, name.c_str(), int(texts.size()), texts.data(), nullptr, nullptr, 0));
         for (int row = 0; row < PQntuples(result.get()); ++row)
@@ -207,8 +223,21 @@ Seconds timed(Work work) {
     return Clock::now() - start;
 }
 
+Seconds processorTime() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](timeval time) { return Seconds(double(time.tv_sec) + double(time.tv_usec) * 1e-6); };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// The processor time of the engine's last run, its own process's.
+Seconds engineProcessor{};
+
 Seconds liquidate(const std::string& name, StatementRecorder* recorder = nullptr) {
-    return timed([&] { liquidateMarch(*connectTo(name, {.recorder = recorder})); });
+    const Seconds before = processorTime();
+    const Seconds elapsed = timed([&] { liquidateMarch(*connectTo(name, {.recorder = recorder})); });
+    engineProcessor = processorTime() - before;
+    return elapsed;
 }
 
 double median(std::vector<double> values) {
@@ -267,8 +296,9 @@ void measure(const std::string& name, int contracts, int pairs) {
     Seconds engineTime{};
     Seconds replayTime{};
     const double engineToReplay = ratio(pairs, engine, replaying, engineTime, replayTime);
-    fmt::print("  engine:          {}\n  {}: {}{}\n  engine / replay: {:.2f}, median of {} pairs\n",
-               rate(contracts, engineTime), bare, rate(contracts, replayTime),
+    fmt::print("  engine:          {}, {:.0f} µs of them in its own process\n  {}: {}{}\n  engine / replay: {:.2f}, median of {} pairs\n",
+               rate(contracts, engineTime), engineProcessor.count() * 1e6 / contracts, bare,
+               rate(contracts, replayTime),
                place.isServer() ? fmt::format(", {:.1f} round trips each", double(replay.roundTrips) / contracts) : "",
                engineToReplay, pairs);
     if (replay.failures > 0)
@@ -278,6 +308,14 @@ void measure(const std::string& name, int contracts, int pairs) {
 
     if (!place.isServer())
         return;
+    Seconds guardedTime{};
+    const double guardedToPlain = ratio(
+        pairs,
+        [&] { return timed([&] { replayPostgresql(place.copy(), recording.statements, true); }); },
+        [&] { return timed([&] { replayPostgresql(place.copy(), recording.statements); }); }, guardedTime, replayTime);
+    fmt::print("  the same replay, each statement behind a savepoint: {}\n  guarded / plain: {:.2f}, median of {} pairs\n",
+               rate(contracts, guardedTime), guardedToPlain, pairs);
+
     std::string analysed;
     const auto onAnalysed = [&] {
         analysed = place.copy();
