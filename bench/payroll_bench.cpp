@@ -1,10 +1,11 @@
 // Creates the demo company in an empty database and times its payroll, shared among some processes by employee range.
+// With "analysed", statistics are taken first, while the pre-payroll is empty, as at the start of a period.
 //
-// usage: bench_payroll DATABASE CONTRACTS [PROCESSES]
+// usage: bench_payroll DATABASE CONTRACTS [PROCESSES [analysed]]
 
-#include "apps/nomina/payroll_report.hpp"
+#include "demo_run.hpp"
+
 #include "db/demo.hpp"
-#include "db/schema.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/drivers/connect.hpp"
 
@@ -62,30 +63,9 @@ void inProcesses(int count, Work work) {
     }
 }
 
-void create(const std::string& name, int contracts) {
-    const auto database = connectTo(name, {.createIfMissing = true});
-    createSchema(*database);
-    createDemoCompany(*database, contracts);
-}
-
 Cost liquidate(const std::string& name, EmployeeRange employees) {
-    const DateRange march{Date(2025, 3, 1), Date(2025, 3, 31)};
-    const PayrollRequest request{.company = 1,
-                                 .prototype = 1,
-                                 .period = march,
-                                 .liquidation = march.to,
-                                 .payment = march.to,
-                                 .employees = employees};
-    std::ofstream discarded("/dev/null");
-    const Console console{.out = discarded, .err = std::cerr};
     const auto database = connectTo(name);
-    PayrollRun run(*database, request);
-    PayrollReport report(console, request, run.companyName(), run.contracts());
-    for (const Contract& contract : run.contracts())
-        report.add(run.liquidate(contract));
-    report.finish();
-    if (!report.isComplete())
-        throw Error("Some contracts were not liquidated.");
+    liquidateMarch(*database, employees);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -110,8 +90,12 @@ void print(int contracts, Seconds elapsed, std::span<const Cost> costs) {
     fmt::print("\n");
 }
 
-void measure(const std::string& name, int contracts, int processes) {
-    inProcesses(1, [&](int) { create(name, contracts); });
+void measure(const std::string& name, int contracts, int processes, bool isAnalysed) {
+    inProcesses(1, [&](int) {
+        createDemo(name, contracts);
+        if (isAnalysed)
+            connectTo(name)->executeScript("ANALYZE");
+    });
 
     const auto count = static_cast<std::size_t>(processes);
     void* shared = mmap(nullptr, count * sizeof(Cost), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -123,6 +107,7 @@ void measure(const std::string& name, int contracts, int processes) {
         costs[share] = liquidate(name, {firstOf(share), firstOf(share + 1) - 1});
     });
     print(contracts, Clock::now() - start, costs);
+    fmt::print("  written: {}\n", writtenRows(*connectTo(name)));
 }
 
 } // namespace
@@ -143,9 +128,9 @@ int __wrap_sqlite3_exec(sqlite3* connection, const char* sql, sqlite3_callback o
 }
 
 int main(int argc, char** argv) try {
-    if (argc < 3 || argc > 4)
-        throw nomina::Error("usage: bench_payroll DATABASE CONTRACTS [PROCESSES]");
-    nomina::measure(argv[1], std::stoi(argv[2]), argc == 4 ? std::stoi(argv[3]) : 1);
+    if (argc < 3 || argc > 5 || (argc == 5 && std::string_view(argv[4]) != "analysed"))
+        throw nomina::Error("usage: bench_payroll DATABASE CONTRACTS [PROCESSES [analysed]]");
+    nomina::measure(argv[1], std::stoi(argv[2]), argc >= 4 ? std::stoi(argv[3]) : 1, argc == 5);
 } catch (const std::exception& failure) {
     fmt::print(stderr, "{}\n", failure.what());
     return EXIT_FAILURE;

@@ -98,6 +98,12 @@ public:
     std::int64_t execute(std::string_view sql, const Values&... values) const {
         return database().execute(sql, parameterValues(values...));
     }
+    /// A write whose count of rows is not wanted: a server may receive it with the next statement, and its failure then
+    /// names `subject`.
+    template <class... Values>
+    void executeUnanswered(std::string_view subject, std::string_view sql, const Values&... values) const {
+        database().executeUnanswered(sql, parameterValues(values...), subject);
+    }
     /// Oracle gets a COMMIT after each row that the engine stores.
     void commitOnOracle();
     void log(EmployeeCode employee, std::string_view message) const;

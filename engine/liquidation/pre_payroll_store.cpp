@@ -146,7 +146,8 @@ void storeRow(Liquidation& engine, const PrePayrollEntry& entry, int conceptCode
     const bool byContract =
         role != WithholdingRole::none && engine.gInNumCont > 1 && engine.gBoLiqTota && engine.gBoZ0000083;
     if (!byContract || (role == WithholdingRole::current && entry.PDeValResu > 0)) {
-        engine.database().execute(QryInsPreno, row.values);
+        engine.database().executeUnanswered(QryInsPreno, row.values,
+                                            fmt::format("la prenómina del concepto {}", conceptCode));
         ++engine.gSmConteoPreno;
         engine.commitOnOracle();
     }

@@ -96,6 +96,17 @@ std::uint64_t SDatabase::statementCount() const {
 }
 
 std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
+    Statement* const statement = statementFor(sql, values, rows);
+    return statement ? statement->run(values, rows) : 0;
+}
+
+void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject) {
+    ResultSet ignored;
+    if (Statement* const statement = statementFor(sql, values, ignored))
+        statement->runUnanswered(values, subject);
+}
+
+Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
     auto& statements = cache_->statements;
     auto kept = statements.find(sql);
     if (kept == statements.end()) {
@@ -106,7 +117,7 @@ std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> value
             checkValues({}, values);
             isCommit(text.tokens) ? commitWorkSoFar() : executeScript(sql);
             rows = {.columns = std::make_shared<Columns>(std::vector<Column>{})};
-            return 0;
+            return nullptr;
         }
         if (statements.size() >= maxKeptStatements)
             statements.clear();
@@ -114,7 +125,7 @@ std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> value
     }
     checkValues(kept->second.parameterNames, values);
     startStatement();
-    return kept->second.statement->run(values, rows);
+    return kept->second.statement.get();
 }
 
 Procedure& SDatabase::procedure(const std::string& name) {

@@ -14,6 +14,7 @@ namespace nomina {
 
 class Driver;
 class Procedure;
+class Statement;
 
 /// The software that is really behind a connection, whatever family it goes by.
 enum class Product { sqlite, postgresql, other };
@@ -43,6 +44,10 @@ public:
     std::int64_t execute(std::string_view sql, std::initializer_list<Variant> values = {}) {
         return execute(sql, std::span(values.begin(), values.size()));
     }
+    /// Runs a write whose count of changed rows is not wanted. The server may receive it with the next statement or the
+    /// commit, and its failure then shows there, naming `subject` (what it writes) and the statement; a transaction
+    /// with such a failure can only be rolled back.
+    void executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject);
     /// Runs several statements without parameters, such as a schema.
     void executeScript(std::string_view script);
 
@@ -57,6 +62,8 @@ private:
     struct Cache;
 
     std::int64_t run(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
+    /// The statement ready to run, or null for one that was run here: a COMMIT or a change of schema.
+    Statement* statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
     Procedure& procedure(const std::string& name);
     void startStatement();
     void requireTransactionIntact() const;

@@ -13,6 +13,15 @@ public:
     /// Takes one value for each distinct parameter, replaces `rows` with what the statement returns, and gives the
     /// number of rows changed.
     virtual std::int64_t run(std::span<const Variant> values, ResultSet& rows) = 0;
+
+    /// Runs a write whose answer is not wanted. Inside a transaction a driver may hold it back, to send it with the
+    /// next statement or the commit; should it fail there, the failure names `subject` and this statement, and the
+    /// transaction can no longer be committed.
+    virtual void runUnanswered(std::span<const Variant> values, std::string_view subject) {
+        static_cast<void>(subject);
+        ResultSet ignored;
+        run(values, ignored);
+    }
 };
 
 class Procedure {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/database.hpp"
+#include "platform/drivers/statement_recorder.hpp"
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@ namespace nomina {
 struct ConnectOptions {
     bool createIfMissing = false; ///< For a database file.
     std::string engineName;       ///< The family to go by; when empty the server's own, and "MSSQL" for a file.
+    StatementRecorder* recorder = nullptr; ///< Outlives the connection. Not heeded by ODBC.
 };
 
 /// Opens a database named by a file path or ":memory:" (SQLite), "postgresql://…" or "odbc:…".

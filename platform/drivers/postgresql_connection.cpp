@@ -1,15 +1,26 @@
 #include "platform/drivers/postgresql_connection.hpp"
 
+#include "platform/core/text.hpp"
 #include "platform/drivers/failure.hpp"
 #include "platform/drivers/postgresql_server.hpp"
 
 #include <fmt/format.h>
 
+#include <bit>
+#include <limits>
 #include <utility>
 
 namespace nomina {
 
 namespace {
+
+/// Marks a command that belongs to no queued write.
+constexpr std::size_t noWrite = std::numeric_limits<std::size_t>::max();
+/// The commands that may wait in the pipeline. Each has an answer that nobody reads until the pipeline is sent, and
+/// the server must not fill the socket with them.
+constexpr std::size_t maxWaiting = 300;
+/// The runs after which a statement's plan is first made again; then it is made again at each doubling.
+constexpr std::uint64_t firstReplanning = 64;
 
 bool succeeded(const PGresult* result) {
     const ExecStatusType status = PQresultStatus(result);
@@ -21,55 +32,85 @@ std::string fieldOf(const PGresult* result, int field) {
     return text ? text : "";
 }
 
+/// The statement on one line, as a message shows it.
+std::string oneLine(std::string_view sql) {
+    std::string line;
+    for (const char each : trim(sql)) {
+        const bool isBlank = each == ' ' || each == '\n' || each == '\r' || each == '\t';
+        if (!isBlank)
+            line += each;
+        else if (!line.ends_with(' '))
+            line += ' ';
+    }
+    return line;
+}
+
 } // namespace
 
-PostgresqlConnection::PostgresqlConnection(const std::string& uri) : handle_(PQconnectdb(uri.c_str()), PQfinish) {
+PostgresqlConnection::PostgresqlConnection(const std::string& uri, StatementRecorder* recorder)
+    : handle_(PQconnectdb(uri.c_str()), PQfinish), recorder_(recorder) {
     PGconn* const connection = handle_.get();
     if (PQstatus(connection) != CONNECTION_OK)
         fail(nullptr);
     // libpq would print the server's notices on the standard error of the host.
     PQsetNoticeProcessor(
         connection, [](void*, const char*) {}, nullptr);
-    execute(postgresqlSessionSettings);
-    for (const char* sql : {setGuard, releaseGuard})
+    executeNow(postgresqlSessionSettings);
+    for (const char* sql : {setGuard, releaseGuard}) {
+        ++roundTrips_;
         if (const Result result(PQprepare(connection, sql, sql, 0, nullptr), PQclear); !succeeded(result.get()))
             fail(result.get());
+    }
 }
 
 PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<const char* const> values) {
     PGconn* const connection = handle_.get();
     const bool isGuarded = isInTransaction();
+    if (isDueForPlan(query)) {
+        retire(query);
+        query.preparedName.clear();
+    }
     const bool isNew = query.preparedName.empty();
     const std::string name = isNew ? fmt::format("s{}", ++preparedCount_) : query.preparedName;
-    std::size_t sent = 0;
-    const auto count = [&](int accepted) {
-        if (accepted == 0)
-            fail(nullptr);
-        return sent++;
-    };
-    const auto send = [&](const char* prepared, std::span<const char* const> texts = {}) {
-        return count(PQsendQueryPrepared(connection, prepared, int(texts.size()), texts.data(), nullptr, nullptr, 0));
-    };
+    record(query.sql, values);
 
-    PQenterPipelineMode(connection);
+    openPipeline();
+    closeWrites();
     if (isGuarded)
-        send(setGuard);
+        sendPrepared(setGuard, {}, noWrite);
     for (const std::string& retired : std::exchange(retiredNames_, {}))
-        count(
-            PQsendQueryParams(connection, ("DEALLOCATE " + retired).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        send(PQsendQueryParams(connection, ("DEALLOCATE " + retired).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+             noWrite);
     const std::size_t preparation =
-        isNew ? count(PQsendPrepare(connection, name.c_str(), query.sql.c_str(), 0, nullptr)) : 0;
-    const std::size_t execution = send(name.c_str(), values);
+        isNew ? send(PQsendPrepare(connection, name.c_str(), query.sql.c_str(), 0, nullptr), noWrite) : 0;
+    const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
     if (isGuarded)
-        send(releaseGuard);
+        sendPrepared(releaseGuard, {}, noWrite);
+    ++query.runs;
 
-    std::vector<Result> results = collectResults(sent);
-    if (isNew && succeeded(results[preparation].get()))
+    Answers answers = collect();
+    if (isNew && succeeded(answers.results[preparation].get()))
         query.preparedName = name;
-    for (const Result& result : results)
-        if (!succeeded(result.get()))
-            fail(result.get());
-    return std::move(results[execution]);
+    requireSuccess(answers);
+    return std::move(answers.results[execution]);
+}
+
+void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject) {
+    // A query that has not been prepared yet may still be refused for the types of its values, and be made again.
+    if (!isInTransaction() || query.preparedName.empty() || isDueForPlan(query)) {
+        run(query, values);
+        return;
+    }
+    if (sent_.size() >= maxWaiting)
+        flush();
+    record(query.sql, values);
+    openPipeline();
+    const std::size_t write = queuedWrites_.size();
+    queuedWrites_.push_back(fmt::format("{}, con la sentencia {}", subject, oneLine(query.sql)));
+    if (!std::exchange(areWritesGuarded_, true))
+        sendPrepared(setGuard, {}, write);
+    sendPrepared(query.preparedName.c_str(), values, write);
+    ++query.runs;
 }
 
 void PostgresqlConnection::retire(const Query& query) {
@@ -77,54 +118,180 @@ void PostgresqlConnection::retire(const Query& query) {
         retiredNames_.push_back(query.preparedName);
 }
 
+void PostgresqlConnection::begin() {
+    flush();
+    record("BEGIN");
+    isBeginWaiting_ = true;
+    failedWrite_.reset();
+}
+
+void PostgresqlConnection::commit() {
+    record("COMMIT");
+    if (failedWrite_)
+        throwFailure(*failedWrite_);
+    // A transaction that never ran a statement has nothing to end.
+    if (std::exchange(isBeginWaiting_, false))
+        return;
+    if (sent_.empty()) {
+        executeNow("COMMIT");
+        return;
+    }
+    openPipeline();
+    areWritesGuarded_ = false; // The commit releases every savepoint.
+    send(PQsendQueryParams(handle_.get(), "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
+    requireSuccess(collect());
+}
+
+void PostgresqlConnection::rollback() {
+    record("ROLLBACK");
+    failedWrite_.reset();
+    if (std::exchange(isBeginWaiting_, false))
+        return;
+    if (!sent_.empty()) {
+        // What was queued is undone whether it failed or not.
+        areWritesGuarded_ = false;
+        send(PQsendQueryParams(handle_.get(), "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
+        collect();
+    }
+    if (PQtransactionStatus(handle_.get()) != PQTRANS_IDLE)
+        executeNow("ROLLBACK");
+}
+
 void PostgresqlConnection::executeScript(const std::string& script) {
+    flush();
+    record(script);
     const bool isGuarded = isInTransaction();
     if (isGuarded)
-        execute(setGuard);
-    execute(script);
+        executeNow(setGuard);
+    executeNow(script.c_str());
     if (isGuarded)
-        execute(releaseGuard);
+        executeNow(releaseGuard);
 }
 
 void PostgresqlConnection::execute(const std::string& sql) {
-    if (const Result result(PQexec(handle_.get(), sql.c_str()), PQclear); !succeeded(result.get()))
-        fail(result.get());
+    flush();
+    record(sql);
+    executeNow(sql.c_str());
 }
 
 bool PostgresqlConnection::isInTransaction() const {
-    return PQtransactionStatus(handle_.get()) == PQTRANS_INTRANS;
+    return isBeginWaiting_ || !sent_.empty() || PQtransactionStatus(handle_.get()) == PQTRANS_INTRANS;
+}
+
+void PostgresqlConnection::executeNow(const char* sql) {
+    ++roundTrips_;
+    if (const Result result(PQexec(handle_.get(), sql), PQclear); !succeeded(result.get()))
+        fail(result.get());
+}
+
+void PostgresqlConnection::openPipeline() {
+    PGconn* const connection = handle_.get();
+    if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) == 0)
+        fail(nullptr);
+    if (std::exchange(isBeginWaiting_, false))
+        send(PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
+}
+
+std::size_t PostgresqlConnection::send(int accepted, std::size_t write) {
+    if (accepted == 0)
+        fail(nullptr);
+    sent_.push_back({write});
+    return sent_.size() - 1;
+}
+
+std::size_t PostgresqlConnection::sendPrepared(const char* name, std::span<const char* const> values,
+                                               std::size_t write) {
+    return send(
+        PQsendQueryPrepared(handle_.get(), name, int(values.size()), values.data(), nullptr, nullptr, 0), write);
+}
+
+void PostgresqlConnection::closeWrites() {
+    if (std::exchange(areWritesGuarded_, false))
+        sendPrepared(releaseGuard, {}, queuedWrites_.size() - 1);
+}
+
+void PostgresqlConnection::flush() {
+    if (isBeginWaiting_)
+        openPipeline();
+    closeWrites();
+    if (!sent_.empty())
+        requireSuccess(collect());
 }
 
 /// Sends the pipeline. Gives a result for each of its commands, and one more when its end fails.
-std::vector<PostgresqlConnection::Result> PostgresqlConnection::collectResults(std::size_t commands) {
+PostgresqlConnection::Answers PostgresqlConnection::collect() {
     PGconn* const connection = handle_.get();
+    Answers answers{.sent = std::exchange(sent_, {}), .writes = std::exchange(queuedWrites_, {})};
+    ++roundTrips_;
     if (PQpipelineSync(connection) == 0)
         fail(nullptr);
-    std::vector<Result> results;
-    results.reserve(commands);
-    while (results.size() < commands) {
-        results.emplace_back(PQgetResult(connection), PQclear);
+    answers.results.reserve(answers.sent.size());
+    while (answers.results.size() < answers.sent.size()) {
+        answers.results.emplace_back(PQgetResult(connection), PQclear);
         PQclear(PQgetResult(connection)); // A null ends each command's results.
     }
     // Outside a transaction the commit comes at the end, and may still fail.
     if (Result end(PQgetResult(connection), PQclear); PQresultStatus(end.get()) != PGRES_PIPELINE_SYNC) {
-        results.push_back(std::move(end));
+        answers.results.push_back(std::move(end));
         PQclear(PQgetResult(connection));
         PQclear(PQgetResult(connection));
     }
     PQexitPipelineMode(connection);
-    return results;
+    return answers;
 }
 
-void PostgresqlConnection::fail(const PGresult* result) {
+/// The first failure is the cause: the commands after it were not run.
+void PostgresqlConnection::requireSuccess(const Answers& answers) {
+    for (std::size_t at = 0; at < answers.results.size(); ++at) {
+        const PGresult* result = answers.results[at].get();
+        if (succeeded(result))
+            continue;
+        const std::size_t write = at < answers.sent.size() ? answers.sent[at].write : noWrite;
+        fail(result, write == noWrite ? std::string_view() : std::string_view(answers.writes[write]));
+    }
+}
+
+bool PostgresqlConnection::isDueForPlan(const Query& query) const {
+    return query.runs >= firstReplanning && std::has_single_bit(query.runs);
+}
+
+void PostgresqlConnection::record(std::string_view sql, std::span<const char* const> values) {
+    if (!recorder_)
+        return;
+    std::vector<Variant> texts;
+    texts.reserve(values.size());
+    for (const char* value : values)
+        texts.push_back(value ? Variant(value) : Variant());
+    recorder_->sent(sql, texts);
+}
+
+void PostgresqlConnection::fail(const PGresult* result, std::string_view write) {
     PGconn* const connection = handle_.get();
     const std::string state = fieldOf(result, PG_DIAG_SQLSTATE);
-    const std::string message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY);
+    std::string message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (message.empty())
+        message = "se perdió la conexión con el servidor";
+    if (!write.empty()) {
+        message = fmt::format("{}. Al escribir {}", trim(message), write);
+        failedWrite_ = Failure{state, message};
+    }
+    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF) {
+        // Only a lost connection refuses a command, and then nothing that waits will be answered.
+        sent_.clear();
+        queuedWrites_.clear();
+        areWritesGuarded_ = false;
+    }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
     for (const char* rescue : {returnToGuard, "ROLLBACK"})
-        if (PQtransactionStatus(connection) == PQTRANS_INERROR)
+        if (PQtransactionStatus(connection) == PQTRANS_INERROR) {
+            ++roundTrips_;
             PQclear(PQexec(connection, rescue));
-    throwServerState(state, message.empty() ? "se perdió la conexión con el servidor" : message);
+        }
+    throwFailure({state, message});
+}
+
+void PostgresqlConnection::throwFailure(const Failure& failure) {
+    throwServerState(failure.state, failure.message);
 }
 
 } // namespace nomina

@@ -77,17 +77,26 @@ public:
     ~PostgresqlStatement() override { connection_.retire(query_); }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
-        for (std::size_t position = 0; position < values.size(); ++position) {
-            texts_[position] = parameterText(values[position]);
-            pointers_[position] = values[position].isNull() ? nullptr : texts_[position].c_str();
-        }
+        bind(values);
         const auto result = connection_.run(query_, pointers_);
         readRows(result.get(), rows);
         const bool onlyRead = std::string_view(PQcmdStatus(result.get())).starts_with("SELECT");
         return onlyRead ? 0 : parseInteger(PQcmdTuples(result.get())).value_or(0);
     }
 
+    void runUnanswered(std::span<const Variant> values, std::string_view subject) override {
+        bind(values);
+        connection_.queue(query_, pointers_, subject);
+    }
+
 private:
+    void bind(std::span<const Variant> values) {
+        for (std::size_t position = 0; position < values.size(); ++position) {
+            texts_[position] = parameterText(values[position]);
+            pointers_[position] = values[position].isNull() ? nullptr : texts_[position].c_str();
+        }
+    }
+
     void readRows(const PGresult* result, ResultSet& rows) {
         if (!columns_)
             columns_ = columnsOf(result);
@@ -109,7 +118,7 @@ private:
 class PostgresqlDriver final : public Driver {
 public:
     PostgresqlDriver(const std::string& uri, const ConnectOptions& options)
-        : connection_(uri), engineName_(options.engineName.empty() ? "PG" : options.engineName) {}
+        : connection_(uri, options.recorder), engineName_(options.engineName.empty() ? "PG" : options.engineName) {}
 
     Product product() const override { return Product::postgresql; }
     const std::string& engineName() const override { return engineName_; }
@@ -123,9 +132,11 @@ public:
     }
     void executeScript(std::string_view script) override { connection_.executeScript(std::string(script)); }
 
-    void begin(int level) override { connection_.execute(beginSql(level)); }
-    void commit(int level) override { connection_.execute(commitSql(level)); }
-    void rollback(int level) override { connection_.execute(rollbackSql(level)); }
+    void begin(int level) override { level == 0 ? connection_.begin() : connection_.execute(beginSql(level)); }
+    void commit(int level) override { level == 0 ? connection_.commit() : connection_.execute(commitSql(level)); }
+    void rollback(int level) override {
+        level == 0 ? connection_.rollback() : connection_.execute(rollbackSql(level));
+    }
     bool isInTransaction() const override { return connection_.isInTransaction(); }
 
 private:

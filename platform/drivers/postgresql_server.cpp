@@ -63,25 +63,37 @@ public:
         : sql_(sql), make_(std::move(make)), operands_(operandsOf(sql)), casts_(operands_.size()) {}
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
+        return typed(values, [&](Statement& statement) { return statement.run(values, rows); });
+    }
+
+    void runUnanswered(std::span<const Variant> values, std::string_view subject) override {
+        typed(values, [&](Statement& statement) {
+            statement.runUnanswered(values, subject);
+            return 0;
+        });
+    }
+
+private:
+    template <class Run>
+    std::int64_t typed(std::span<const Variant> values, Run run) {
         for (std::size_t position = 0; position < values.size(); ++position)
             casts_[position] = castOf(values[position], operands_[position]);
         std::unique_ptr<Statement>& statement = statements_[casts_];
         try {
             if (statement)
-                return statement->run(values, rows);
+                return run(*statement);
         } catch (const TypeMismatchError&) {
             // Another connection has changed its tables, so it is made afresh.
         }
         try {
             statement = make_(withCasts());
-            return statement->run(values, rows);
+            return run(*statement);
         } catch (const TypeMismatchError&) {
             statement = make_(sql_);
-            return statement->run(values, rows);
+            return run(*statement);
         }
     }
 
-private:
     SqlText withCasts() const {
         SqlTokens tokens;
         for (const SqlToken& token : sql_.tokens) {

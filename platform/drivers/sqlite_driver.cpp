@@ -82,13 +82,13 @@ public:
     SqliteDriver(const std::string& path, const ConnectOptions& options)
         : connection_(openFile(path, options.createIfMissing)),
           engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
-          procedures_(connection_.get(), engineName_) {}
+          procedures_(connection_.get(), engineName_), recorder_(options.recorder) {}
 
     Product product() const override { return Product::sqlite; }
     const std::string& engineName() const override { return engineName_; }
 
     std::unique_ptr<Statement> prepare(const SqlText& sql) override {
-        return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens));
+        return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens), recorder_);
     }
 
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
@@ -118,7 +118,11 @@ public:
     bool isInTransaction() const override { return sqlite3_get_autocommit(connection_.get()) == 0; }
 
 private:
-    void execute(const std::string& sql) { executeSqlite(connection_.get(), sql); }
+    void execute(const std::string& sql) {
+        if (recorder_)
+            recorder_->sent(sql, {});
+        executeSqlite(connection_.get(), sql);
+    }
 
     void executeStatement(SqlSpan statement) {
         if (startsWith(statement, {"CREATE", "PROCEDURE"}))
@@ -130,6 +134,7 @@ private:
     Connection connection_;
     std::string engineName_;
     SqliteProcedures procedures_;
+    StatementRecorder* recorder_;
 };
 
 } // namespace

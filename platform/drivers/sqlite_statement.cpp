@@ -94,8 +94,9 @@ void widen(Variant& value, ValueType type) {
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* connection, SqlSpan tokens)
-        : connection_(connection), tokens_(tokens.begin(), tokens.end()), handle_(compile(connection, tokens)) {
+    SqliteStatement(sqlite3* connection, SqlSpan tokens, StatementRecorder* recorder)
+        : connection_(connection), recorder_(recorder), tokens_(tokens.begin(), tokens.end()),
+          handle_(compile(connection, tokens)) {
         if (!handle_)
             throwLastError(connection_);
     }
@@ -109,6 +110,8 @@ public:
             throwServerError("los parámetros de una sentencia se escriben :nombre");
         for (int place = 1; place <= places; ++place)
             bind(place, values[static_cast<std::size_t>(place - 1)]);
+        if (recorder_)
+            recorder_->sent(sqlite3_sql(statement), values.first(static_cast<std::size_t>(places)));
         readRows(rows);
         return sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(connection_);
     }
@@ -210,6 +213,7 @@ private:
     }
 
     sqlite3* connection_;
+    StatementRecorder* recorder_;
     SqlTokens tokens_;
     Handle handle_;
     int version_ = -1; ///< The compilation that the columns describe.
@@ -219,8 +223,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens) {
-    return std::make_unique<SqliteStatement>(connection, tokens);
+std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens, StatementRecorder* recorder) {
+    return std::make_unique<SqliteStatement>(connection, tokens, recorder);
 }
 
 void executeSqlite(sqlite3* connection, const std::string& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/driver.hpp"
+#include "platform/drivers/statement_recorder.hpp"
 
 struct sqlite3;
 
@@ -10,7 +11,9 @@ namespace nomina {
 ///
 /// SQLite keeps dates as text and knows the declared type of plain columns only. Here that type also holds under MIN,
 /// MAX, SUM, COALESCE and their like. Any other expression takes the type of its values, an ISO date being a date.
-std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens);
+/// A recorder, when given, hears each run.
+std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens,
+                                                  StatementRecorder* recorder = nullptr);
 
 /// Runs statements that have no parameters.
 void executeSqlite(sqlite3* connection, const std::string& sql);

@@ -193,6 +193,30 @@ TEST_P(Resuming, AFailedContractIsUndoneAndPaidOnceItsFormulaIsMended) {
     EXPECT_EQ(demo.written(), unbrokenMarch());
 }
 
+// PostgreSQL receives a row with the statements that follow it, and so finds it refused later.
+TEST_P(Resuming, AContractWhoseRowIsRefusedIsUndoneAndSaysWhichConceptAndStatement) {
+    const DemoCompany demo(GetParam());
+    demo->executeScript(GetParam() == Backend::sqlite
+                            ? R"(CREATE TRIGGER refused BEFORE INSERT ON nm_preno
+                                  WHEN NEW.cod_empl = 1011 AND NEW.cod_conc = 62
+                                 BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END)"
+                            : "ALTER TABLE nm_preno ADD CONSTRAINT refused CHECK (cod_empl <> 1011 OR cod_conc <> 62)");
+    const Printed refused = demo.liquidateMarch();
+    EXPECT_EQ(refused.code, ExitCode::incomplete);
+    EXPECT_THAT(refused.out, HasSubstr("liquidados: 11. Ya liquidados antes: 0. Con error: 1."));
+    EXPECT_THAT(refused.out, HasSubstr("Empleado 1011, contrato 1: "));
+    if (GetParam() == Backend::postgresql) {
+        EXPECT_THAT(refused.out, HasSubstr("Al escribir la prenómina del concepto 62, con la sentencia INSERT INTO "
+                                           "nm_preno (cod_empr, rmt_nomi"));
+    }
+    EXPECT_THAT(demo.paid(1011), IsEmpty());
+
+    demo->executeScript(GetParam() == Backend::sqlite ? "DROP TRIGGER refused"
+                                                      : "ALTER TABLE nm_preno DROP CONSTRAINT refused");
+    EXPECT_EQ(demo.liquidateMarch().code, ExitCode::success);
+    EXPECT_EQ(demo.written(), unbrokenMarch());
+}
+
 TEST_P(Resuming, ARunThatIsInterruptedAndThenKilledEndsLikeAnUnbrokenOne) {
     constexpr int contracts = 600;
     const DemoCompany demo(GetParam(), contracts);

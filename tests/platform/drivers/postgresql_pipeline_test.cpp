@@ -1,0 +1,130 @@
+#include "platform/drivers/connect.hpp"
+#include "platform/drivers/postgresql_connection.hpp"
+#include "tests/support/every_backend.hpp"
+
+#include <fmt/format.h>
+
+namespace nomina {
+namespace {
+
+using Query = PostgresqlConnection::Query;
+
+class PostgresqlPipeline : public testing::Test {
+protected:
+    PostgresqlPipeline() { database.executeScript("CREATE TABLE paid (employee BIGINT PRIMARY KEY, amount INTEGER)"); }
+
+    /// Each a new query, prepared on its first run.
+    static Query insert() { return {"INSERT INTO paid (employee) VALUES ($1::int8)"}; }
+    static std::string firstValue(const PostgresqlConnection::Result& result) { return PQgetvalue(result.get(), 0, 0); }
+
+    std::string count(PostgresqlConnection& connection) {
+        Query counting{"SELECT COUNT(*) FROM paid"};
+        return firstValue(connection.run(counting, {}));
+    }
+    void payLater(int employee, std::string_view subject = "el pago") {
+        const std::array<Variant, 1> values{employee};
+        database.executeUnanswered("INSERT INTO paid (employee) VALUES (:employee)", values, subject);
+    }
+    Values stored() { return valuesOf(connectTo(testDatabase.name())->select("SELECT employee FROM paid ORDER BY 1")); }
+
+    TestDatabase testDatabase{Backend::postgresql};
+    SDatabase& database = *testDatabase;
+};
+
+TEST_F(PostgresqlPipeline, BeginAndQueuedWritesGoWithTheNextStatementOrTheCommit) {
+    PostgresqlConnection connection(testDatabase.name());
+    Query writing = insert();
+    const std::array<const char*, 1> first{"1"}, second{"2"}, third{"3"};
+
+    const auto start = connection.roundTrips();
+    connection.begin();
+    EXPECT_TRUE(connection.isInTransaction());
+    connection.queue(writing, first, "el pago"); // Not prepared yet: it goes at once, and BEGIN with it.
+    EXPECT_EQ(connection.roundTrips(), start + 1);
+    connection.queue(writing, second, "el pago");
+    connection.queue(writing, third, "el pago");
+    EXPECT_EQ(connection.roundTrips(), start + 1);
+    EXPECT_EQ(count(connection), "3");
+    EXPECT_EQ(connection.roundTrips(), start + 2);
+    const std::array<const char*, 1> fourth{"4"};
+    connection.queue(writing, fourth, "el pago");
+    connection.commit();
+    EXPECT_EQ(connection.roundTrips(), start + 3);
+    EXPECT_EQ(stored(), (Values{1, 2, 3, 4}));
+
+    // Outside a transaction nothing waits.
+    const std::array<const char*, 1> fifth{"5"};
+    connection.queue(writing, fifth, "el pago");
+    EXPECT_EQ(connection.roundTrips(), start + 4);
+    EXPECT_EQ(stored(), (Values{1, 2, 3, 4, 5}));
+}
+
+TEST_F(PostgresqlPipeline, AQueuedWriteThatFailsIsNamedAtTheNextStatementAndSpoilsTheCommit) {
+    {
+        Transaction transaction(database);
+        payLater(1);
+        payLater(1, "el concepto 105");
+        payLater(2);
+        EXPECT_THAT([&] { database.select("SELECT employee FROM paid"); },
+                    failsNaming("Al escribir el concepto 105, con la sentencia INSERT INTO paid"));
+        // The transaction is usable: the writes queued with the failed one are undone, what went before stays.
+        EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid")), Values{1});
+        payLater(3);
+        EXPECT_THAT([&] { transaction.commit(); }, failsNaming("el concepto 105"));
+    }
+    EXPECT_EQ(stored(), Values{});
+
+    {
+        Transaction transaction(database);
+        payLater(4);
+        payLater(4, "la base del concepto 7");
+        EXPECT_THAT([&] { transaction.commit(); }, failsNaming("la base del concepto 7"));
+    }
+    EXPECT_EQ(stored(), Values{});
+
+    // The next transaction knows nothing of those failures.
+    Transaction transaction(database);
+    payLater(5);
+    payLater(6);
+    transaction.commit();
+    EXPECT_EQ(stored(), (Values{5, 6}));
+}
+
+TEST_F(PostgresqlPipeline, AFailedStatementAfterQueuedWritesUndoesOnlyItself) {
+    Transaction transaction(database);
+    payLater(1);
+    payLater(2);
+    EXPECT_THROW(database.select("SELECT absent FROM paid"), MissingObjectError);
+    payLater(3);
+    EXPECT_THROW(database.execute("INSERT INTO paid (employee) VALUES (3)"), DatabaseError);
+    {
+        const Transaction abandoned(database);
+        payLater(4);
+    }
+    transaction.commit();
+    EXPECT_EQ(stored(), (Values{1, 2, 3}));
+}
+
+// Statistics taken while a table was empty make the first plan scan it. That plan must not outlive the table's growth.
+TEST_F(PostgresqlPipeline, APlanMadeOnAnEmptyTableIsMadeAgainOnceItHasGrown) {
+    database.executeScript("ANALYZE paid");
+    PostgresqlConnection connection(testDatabase.name());
+    Query reading{"SELECT amount FROM paid WHERE employee = $1::int8"};
+    const std::array<const char*, 1> employee{"7"};
+    const auto readMany = [&](int times) {
+        for (int time = 0; time < times; ++time)
+            connection.run(reading, employee);
+    };
+    const auto plan = [&] {
+        Query explaining{fmt::format("EXPLAIN EXECUTE {}(7)", reading.preparedName)};
+        return firstValue(connection.run(explaining, {}));
+    };
+    readMany(10);
+    EXPECT_THAT(plan(), testing::HasSubstr("Seq Scan"));
+    database.executeScript("INSERT INTO paid SELECT n, n FROM generate_series(1, 20000) n");
+    readMany(100);
+    EXPECT_THAT(plan(), testing::HasSubstr("Index"));
+}
+
+} // namespace
+} // namespace nomina
