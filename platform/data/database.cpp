@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <unordered_map>
 
 namespace nomina {
@@ -26,7 +29,22 @@ using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>
 struct KeptStatement {
     std::vector<std::string> parameterNames;
     std::unique_ptr<Statement> statement;
+    bool mayChangeRows = true;
+    std::string_view text; ///< Its key in the cache.
 };
+
+/// Where a text was last seen in memory, and its statement. The engine's texts are constants, so nearly every
+/// statement is found here without hashing its whole text; the text is still compared, since other text may come to
+/// lie where it lay.
+struct SeenText {
+    const char* data = nullptr;
+    KeptStatement* kept = nullptr;
+};
+constexpr std::size_t seenTextSlots = 512;
+
+std::size_t slotOfText(std::string_view text) {
+    return (reinterpret_cast<std::uintptr_t>(text.data()) >> 3 ^ text.size()) % seenTextSlots;
+}
 
 bool isCommit(SqlSpan tokens) {
     return tokens.size() == 1 && tokens.front().is("COMMIT");
@@ -49,9 +67,35 @@ void checkValues(std::span<const std::string> names, std::span<const Variant> va
 struct SDatabase::Cache {
     ByText<KeptStatement> statements;
     ByText<std::unique_ptr<Procedure>> procedures;
+    std::array<SeenText, seenTextSlots> seen{};
+
+    KeptStatement* find(std::string_view sql) {
+        SeenText& slot = seen[slotOfText(sql)];
+        if (slot.kept != nullptr && slot.data == sql.data() && slot.kept->text == sql)
+            return slot.kept;
+        const auto kept = statements.find(sql);
+        if (kept == statements.end())
+            return nullptr;
+        slot = {sql.data(), &kept->second};
+        return &kept->second;
+    }
+    KeptStatement& keep(std::string_view sql, KeptStatement statement) {
+        if (statements.size() >= maxKeptStatements) {
+            statements.clear();
+            seen = {};
+        }
+        const auto kept = statements.emplace(sql, std::move(statement)).first;
+        kept->second.text = kept->first;
+        seen[slotOfText(sql)] = {sql.data(), &kept->second};
+        return kept->second;
+    }
 };
 
-SDatabase::SDatabase(std::unique_ptr<Driver> driver) : driver_(std::move(driver)), cache_(std::make_unique<Cache>()) {}
+SDatabase::SDatabase(std::unique_ptr<Driver> driver) : driver_(std::move(driver)), cache_(std::make_unique<Cache>()) {
+    // Each connection counts from its own point, far beyond where the one before can reach.
+    static std::atomic<std::uint64_t> connections = 0;
+    changeCount_ = ++connections << 40;
+}
 
 SDatabase::~SDatabase() = default;
 
@@ -80,14 +124,15 @@ std::int64_t SDatabase::execute(std::string_view sql, std::span<const Variant> v
 
 void SDatabase::executeScript(std::string_view script) {
     startStatement();
+    ++changeCount_;
     // What was prepared may no longer fit the tables and procedures.
     *cache_ = {};
     driver_->executeScript(script);
 }
 
 std::vector<std::string> SDatabase::parameterNames(std::string_view sql) const {
-    if (const auto kept = cache_->statements.find(sql); kept != cache_->statements.end())
-        return kept->second.parameterNames;
+    if (const KeptStatement* kept = cache_->find(sql))
+        return kept->parameterNames;
     return inDialect(sql, engineName(), product()).parameterNames;
 }
 
@@ -96,9 +141,8 @@ std::uint64_t SDatabase::statementCount() const {
 }
 
 std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
-    auto& statements = cache_->statements;
-    auto kept = statements.find(sql);
-    if (kept == statements.end()) {
+    KeptStatement* kept = cache_->find(sql);
+    if (kept == nullptr) {
         SqlText text = inDialect(sql, engineName(), product());
         if (text.tokens.empty())
             throw DatabaseError("La sentencia SQL está vacía.");
@@ -108,13 +152,13 @@ std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> value
             rows = {.columns = std::make_shared<Columns>(std::vector<Column>{})};
             return 0;
         }
-        if (statements.size() >= maxKeptStatements)
-            statements.clear();
-        kept = statements.emplace(sql, KeptStatement{text.parameterNames, driver_->prepare(text)}).first;
+        kept = &cache_->keep(sql, {text.parameterNames, driver_->prepare(text), !startsWith(text.tokens, {"SELECT"})});
     }
-    checkValues(kept->second.parameterNames, values);
+    checkValues(kept->parameterNames, values);
     startStatement();
-    return kept->second.statement->run(values, rows);
+    if (kept->mayChangeRows)
+        ++changeCount_;
+    return kept->statement->run(values, rows);
 }
 
 Procedure& SDatabase::procedure(const std::string& name) {
@@ -153,6 +197,7 @@ Transaction::~Transaction() {
     if (committed_)
         return;
     database_.openScopes_ = level_;
+    ++database_.changeCount_;
     try {
         if (database_.driver_->isInTransaction())
             database_.driver_->rollback(level_);
