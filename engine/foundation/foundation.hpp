@@ -98,6 +98,13 @@ public:
     std::int64_t execute(std::string_view sql, const Values&... values) const {
         return database().execute(sql, parameterValues(values...));
     }
+    /// Runs a write whose rows are all of one paid concept, or of none: the paid-value sums of other concepts still
+    /// hold after it.
+    std::int64_t executeWrite(std::optional<int> paidConcept, std::string_view sql, std::span<const Variant> values);
+    template <class... Values>
+    std::int64_t executeWrite(std::optional<int> paidConcept, std::string_view sql, const Values&... values) {
+        return executeWrite(paidConcept, sql, std::span<const Variant>(parameterValues(values...)));
+    }
     /// Oracle gets a COMMIT after each row that the engine stores.
     void commitOnOracle();
     void log(EmployeeCode employee, std::string_view message) const;

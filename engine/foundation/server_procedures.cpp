@@ -1,6 +1,8 @@
 #include "engine/foundation/server_procedure.hpp"
 #include "engine/foundation/weighted_sums.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 
@@ -123,7 +125,36 @@ void Foundation::prepareServerProcedures() {
 Extended Foundation::ProcStpPromConc(const ContractKey& key, int PSiCodConc, char PChTipProm, DateRange window) {
     if (gBoLiqTota && gBoLiqRete)
         return ProcStpPromConcTotal(key.company, key.employee, PSiCodConc, window);
-    return procedures_->StpPromConc.call(serverFamily(), parameterValues(key, window, PSiCodConc, PChTipProm)).front();
+    const ServerFamily family = serverFamily();
+    PaidSumMemory& memory = paidSums;
+    if (memory.changesSeen != database().changeCount()) {
+        memory.entries.clear();
+        memory.changesSeen = database().changeCount();
+    }
+    const auto isAsked = [&](const PaidSumMemory::Entry& entry) {
+        return entry.conceptCode == PSiCodConc && entry.window == window && entry.kind == PChTipProm &&
+               entry.family == static_cast<int>(family) && entry.contract == key;
+    };
+    if (const auto known = std::ranges::find_if(memory.entries, isAsked); known != memory.entries.end())
+        return known->sum;
+    const Extended sum =
+        procedures_->StpPromConc.call(family, parameterValues(key, window, PSiCodConc, PChTipProm)).front();
+    memory.entries.push_back({key, PSiCodConc, PChTipProm, static_cast<int>(family), window, sum});
+    return sum;
+}
+
+std::int64_t Foundation::executeWrite(std::optional<int> paidConcept, std::string_view sql,
+                                      std::span<const Variant> values) {
+    const std::uint64_t before = database().changeCount();
+    const std::int64_t changed = database().execute(sql, values);
+    PaidSumMemory& memory = paidSums;
+    // Only a memory that held just before this write, and saw no other, holds after it.
+    if (memory.changesSeen == before && database().changeCount() == before + 1) {
+        memory.changesSeen = before + 1;
+        if (paidConcept)
+            std::erase_if(memory.entries, [&](const auto& entry) { return entry.conceptCode == *paidConcept; });
+    }
+    return changed;
 }
 
 Extended Foundation::ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc,
