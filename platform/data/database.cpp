@@ -1,6 +1,7 @@
 #include "platform/data/database.hpp"
 
 #include "platform/core/errors.hpp"
+#include "platform/core/text.hpp"
 #include "platform/data/driver.hpp"
 #include "platform/data/sql_dialect.hpp"
 
@@ -17,11 +18,6 @@ namespace {
 
 /// Far more texts than a payroll uses. It only keeps a client that builds endless ones from exhausting the server.
 constexpr std::size_t maxKeptStatements = 2'000;
-
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
 
 template <class Value>
 using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
