@@ -98,6 +98,13 @@ public:
     std::int64_t execute(std::string_view sql, const Values&... values) const {
         return database().execute(sql, parameterValues(values...));
     }
+    /// For rows that no run changes (range tables, the calendar): the database is asked once for each set of values,
+    /// until the next set-up.
+    Dataset selectUnchanging(std::string_view sql, std::span<const Variant> values) const;
+    template <class... Values>
+    Dataset selectUnchanging(std::string_view sql, const Values&... values) const {
+        return selectUnchanging(sql, std::span<const Variant>(parameterValues(values...)));
+    }
     /// Runs a write whose rows are all of one paid concept, or of none: the paid-value sums of other concepts still
     /// hold after it.
     std::int64_t executeWrite(std::optional<int> paidConcept, std::string_view sql, std::span<const Variant> values);

@@ -28,6 +28,11 @@ struct NameHash {
 };
 using VariableCatalogue = std::unordered_map<std::string, TVariable, NameHash, std::equal_to<>>;
 
+/// Rows that no run changes, such as the range tables and the calendar, as read for each statement and values.
+struct UnchangingRows {
+    mutable std::unordered_map<std::string, ResultSet, NameHash, std::equal_to<>> answers;
+};
+
 /// Kept from one set-up to the next. The datasets are read on first use.
 struct CompanyState {
     Country gSmPaisEmpr = Country::unknown; ///< The company's country.
@@ -36,6 +41,7 @@ struct CompanyState {
     Dataset QryNmEparc;                     ///< The company's further payroll parameters.
     Dataset QryNmPocof;                     ///< Which concepts are fixed values 4 and up.
     Dataset QryNmPainc;                     ///< The incapacity concepts, which no run changes.
+    UnchangingRows unchangingRows;          ///< Read by selectUnchanging().
     Dataset QryNmStPro;                     ///< Procedures registered for concepts.
 };
 
