@@ -51,8 +51,7 @@ bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PD
 void DaysAndBases::insertabases(const Row& employee, const BaseRow& row) {
     const ContractKey key = keyOf(employee);
     executeWrite(std::nullopt, QryNmbases, GStCodiUsua, now(), gStActEsta, key, gStIndProceso, gExCodConc, row.Pcodprot,
-                 row.Pcodconc,
-                 row.Pvalbase, row.PDtFecbase, row.PDtFecLiqu, leftmost(gStObserva, observationLength));
+                 row.Pcodconc, row.Pvalbase, row.PDtFecbase, row.PDtFecLiqu, leftmost(gStObserva, observationLength));
     commitOnOracle();
 
     if (gBoInsertaBasld && !fBoBuscarBaseLD(key, gStTipProceso, row.PDtFecLiqu, row.Pcodconc))

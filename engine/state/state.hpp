@@ -87,8 +87,8 @@ struct PaidSumMemory {
     struct Entry {
         ContractKey contract;
         int conceptCode = 0;
-        char kind = 0;   ///< The sum's kind of average.
-        int family = 0;  ///< The server family that it was asked of.
+        char kind = 0;  ///< The sum's kind of average.
+        int family = 0; ///< The server family that it was asked of.
         DateRange window;
         Extended sum = 0;
     };

@@ -29,8 +29,8 @@ private:
     enum class Operator { all, any, none, equal, unequal, less, lessOrEqual, greater, greaterOrEqual };
 
     struct Operand {
-        std::string field;     ///< Empty for a constant.
-        std::size_t slot = 0;  ///< Of a field: where its position is, among those that bind() finds.
+        std::string field;    ///< Empty for a constant.
+        std::size_t slot = 0; ///< Of a field: where its position is, among those that bind() finds.
         Variant constant;
 
         const Variant& valueIn(const Variant* row, const std::size_t* positions) const {
@@ -54,7 +54,7 @@ private:
     static std::shared_ptr<const Condition> parsed(std::string_view text);
 
     std::shared_ptr<const Condition> root_; ///< Shared by the filters of one text; null for a blank one.
-    std::vector<std::size_t> positions_;     ///< Of the fields, in the columns last bound.
+    std::vector<std::size_t> positions_;    ///< Of the fields, in the columns last bound.
 };
 
 } // namespace nomina

@@ -44,9 +44,9 @@ private:
     const FunctionSignature& function_;
     /// The list that the inputs' places were found for; nothing before the first list that named every input.
     std::optional<std::vector<std::pair<std::string, ParameterDirection>>> names_;
-    std::vector<std::size_t> inputSources_;                         ///< For each input of the function, its parameter.
-    std::shared_ptr<const Columns> layout_;                         ///< Held, so that no other can take its address.
-    std::vector<std::size_t> outputColumns_;                        ///< For each output, in the order of the list.
+    std::vector<std::size_t> inputSources_;  ///< For each input of the function, its parameter.
+    std::shared_ptr<const Columns> layout_;  ///< Held, so that no other can take its address.
+    std::vector<std::size_t> outputColumns_; ///< For each output, in the order of the list.
 };
 
 /// Answers every engine's way of calling a procedure by selecting from the function.

@@ -117,7 +117,8 @@ TEST_F(ServerCalls, APaidSumIsReadAgainAfterAWriteThatCouldChangeIt) {
             EXPECT_EQ(salaryPaid(), before + 280);
         }
         EXPECT_EQ(salaryPaid(), before + 255) << "a rollback takes the row away again";
-        const Extended toThe20th = engine.ProcStpPromConc(contract, salaryConcept, plainSum, {march.from, on("2025-03-20")});
+        const Extended toThe20th =
+            engine.ProcStpPromConc(contract, salaryConcept, plainSum, {march.from, on("2025-03-20")});
         EXPECT_EQ(toThe20th, 1'000 + 250) << "another window is another sum";
         engine.database().execute("DELETE FROM nm_preno WHERE fec_acum BETWEEN :from AND :to",
                                   {on("2025-03-20"), on("2025-03-21")});
