@@ -194,7 +194,7 @@ void DaysAndBases::PNmCalBaseRangoCo19(const BaseRequest& request, const Row& co
 std::optional<Bracket> DaysAndBases::PNmCalRango(int PSiCodRang, Extended PDeValBusc) {
     // The bounds are stored as doubles, and a value must be able to equal one.
     const auto sought = static_cast<double>(PDeValBusc);
-    const Dataset table = select(bracketsAround, sought, gSmCodigoEmpresa, PSiCodRang);
+    const Dataset table = selectUnchanging(bracketsAround, sought, gSmCodigoEmpresa, PSiCodRang);
     if (table.isEmpty())
         throw Error("Error rango no existente. Verifique");
     const std::optional<Bracket> bracket = bracketHolding(table, sought);
@@ -204,7 +204,7 @@ std::optional<Bracket> DaysAndBases::PNmCalRango(int PSiCodRang, Extended PDeVal
 }
 
 Bracket DaysAndBases::CalcularValorFinalRango(int PSiCodRang) {
-    const Bracket top = bracketOf(select(bracketsFromTop, gSmCodigoEmpresa, PSiCodRang));
+    const Bracket top = bracketOf(selectUnchanging(bracketsFromTop, gSmCodigoEmpresa, PSiCodRang));
     GExpor_mran = top.percentage;
     return top;
 }

@@ -50,9 +50,9 @@ bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PD
 
 void DaysAndBases::insertabases(const Row& employee, const BaseRow& row) {
     const ContractKey key = keyOf(employee);
-    executeUnanswered(fmt::format("la base del concepto {}", gExCodConc), QryNmbases, GStCodiUsua, now(), gStActEsta,
-                      key, gStIndProceso, gExCodConc, row.Pcodprot, row.Pcodconc, row.Pvalbase, row.PDtFecbase,
-                      row.PDtFecLiqu, leftmost(gStObserva, observationLength));
+    executeUnanswered(std::nullopt, fmt::format("la base del concepto {}", gExCodConc), QryNmbases, GStCodiUsua, now(),
+                      gStActEsta, key, gStIndProceso, gExCodConc, row.Pcodprot, row.Pcodconc, row.Pvalbase,
+                      row.PDtFecbase, row.PDtFecLiqu, leftmost(gStObserva, observationLength));
     commitOnOracle();
 
     if (gBoInsertaBasld && !fBoBuscarBaseLD(key, gStTipProceso, row.PDtFecLiqu, row.Pcodconc))
@@ -74,8 +74,8 @@ bool DaysAndBases::fBoBuscarBaseLD(const ContractKey& key, std::string_view PstT
 }
 
 void DaysAndBases::InsertaBaseLD(const Row& employee, const SettlementBaseRow& row) {
-    execute(QryInsBasLD, GStCodiUsua, now(), gStActEsta, keyOf(employee), row.PDtFecbase, row.Pcodconc, row.pExVBase,
-            row.pExValor, row.pExDocea, row.pChTipBase);
+    executeWrite(std::nullopt, QryInsBasLD, GStCodiUsua, now(), gStActEsta, keyOf(employee), row.PDtFecbase,
+                 row.Pcodconc, row.pExVBase, row.pExValor, row.pExDocea, row.pChTipBase);
     commitOnOracle();
 }
 

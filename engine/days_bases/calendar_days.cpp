@@ -44,7 +44,7 @@ int nonWorkingDaysIn(const Dataset& days, DateRange window) {
 } // namespace
 
 Dataset readCalendar(const DaysAndBases& engine, const Calendar& calendar, DateRange window) {
-    return engine.select(daysOfCalendar, engine.gSmCodigoEmpresa, calendar.code, calendar.prefix, window);
+    return engine.selectUnchanging(daysOfCalendar, engine.gSmCodigoEmpresa, calendar.code, calendar.prefix, window);
 }
 
 RestDays DaysAndBases::PNmDiasDomingos(const Calendar& calendar, DateRange window) {

@@ -72,6 +72,33 @@ const Dataset& Foundation::incapacityConcepts() {
     return readOnce(QryNmPainc, *this, "SELECT * FROM nm_painc WHERE cod_empr = :company ORDER BY cod_conc");
 }
 
+Dataset Foundation::selectUnchanging(std::string_view sql, std::span<const Variant> values) const {
+    // A client that reads endless values would otherwise fill the memory.
+    constexpr std::size_t mostKept = 4'096;
+    // Each value by its type and an exact text of it.
+    std::string key(sql);
+    for (const Variant& value : values) {
+        key += static_cast<char>('0' + static_cast<int>(value.type()));
+        switch (value.type()) {
+        case ValueType::null: break;
+        case ValueType::integer: key += std::to_string(value.asInt64()); break;
+        case ValueType::number: key += fmt::format("{}", static_cast<double>(value.asNumber())); break;
+        case ValueType::date: key += value.asDate().isoText().view(); break;
+        case ValueType::text: key += fmt::format("{}:{}", value.textView().size(), value.textView()); break;
+        }
+        key += '\x1f';
+    }
+    auto& answers = unchangingRows.answers;
+    if (const auto kept = answers.find(key); kept != answers.end())
+        return Dataset(kept->second);
+    ResultSet rows;
+    database().fetch(sql, values, rows);
+    if (answers.size() >= mostKept)
+        answers.clear();
+    answers.emplace(std::move(key), rows);
+    return Dataset(std::move(rows));
+}
+
 const Row& Foundation::runEmployee() const {
     return supplied(QryVarEmple, "QryVarEmple");
 }

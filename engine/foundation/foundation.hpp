@@ -98,11 +98,28 @@ public:
     std::int64_t execute(std::string_view sql, const Values&... values) const {
         return database().execute(sql, parameterValues(values...));
     }
-    /// A write whose count of rows is not wanted: a server may receive it with the next statement, and its failure then
-    /// names `subject`.
+    /// For rows that no run changes (range tables, the calendar): the database is asked once for each set of values,
+    /// until the next set-up.
+    Dataset selectUnchanging(std::string_view sql, std::span<const Variant> values) const;
     template <class... Values>
-    void executeUnanswered(std::string_view subject, std::string_view sql, const Values&... values) const {
-        database().executeUnanswered(sql, parameterValues(values...), subject);
+    Dataset selectUnchanging(std::string_view sql, const Values&... values) const {
+        return selectUnchanging(sql, std::span<const Variant>(parameterValues(values...)));
+    }
+    /// Runs a write whose rows are all of one paid concept, or of none: the paid-value sums of other concepts still
+    /// hold after it.
+    std::int64_t executeWrite(std::optional<int> paidConcept, std::string_view sql, std::span<const Variant> values);
+    template <class... Values>
+    std::int64_t executeWrite(std::optional<int> paidConcept, std::string_view sql, const Values&... values) {
+        return executeWrite(paidConcept, sql, std::span<const Variant>(parameterValues(values...)));
+    }
+    /// The same for a write whose count of rows is not wanted: a server may receive it with the next statement, and its
+    /// failure then names `subject`.
+    void executeUnanswered(std::optional<int> paidConcept, std::string_view subject, std::string_view sql,
+                           std::span<const Variant> values);
+    template <class... Values>
+    void executeUnanswered(std::optional<int> paidConcept, std::string_view subject, std::string_view sql,
+                           const Values&... values) {
+        executeUnanswered(paidConcept, subject, sql, std::span<const Variant>(parameterValues(values...)));
     }
     /// Oracle gets a COMMIT after each row that the engine stores.
     void commitOnOracle();

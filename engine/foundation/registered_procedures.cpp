@@ -144,6 +144,8 @@ Outputs outputsBy(Read read) {
 /// Runs a call and publishes its base and quantity. A failure is logged, and gives nothing.
 template <class Call>
 std::optional<Extended> CalcularProcedure(Foundation& engine, Call call) {
+    // The client's procedure may write what it likes, paid rows too.
+    engine.paidSums = {};
     try {
         const auto [value, base, quantity] = call();
         engine.GExval_base = base;

@@ -1,6 +1,8 @@
 #include "engine/foundation/server_procedure.hpp"
 #include "engine/foundation/weighted_sums.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 namespace {
 
@@ -123,7 +125,52 @@ void Foundation::prepareServerProcedures() {
 Extended Foundation::ProcStpPromConc(const ContractKey& key, int PSiCodConc, char PChTipProm, DateRange window) {
     if (gBoLiqTota && gBoLiqRete)
         return ProcStpPromConcTotal(key.company, key.employee, PSiCodConc, window);
-    return procedures_->StpPromConc.call(serverFamily(), parameterValues(key, window, PSiCodConc, PChTipProm)).front();
+    const ServerFamily family = serverFamily();
+    PaidSumMemory& memory = paidSums;
+    if (memory.changesSeen != database().changeCount()) {
+        memory.entries.clear();
+        memory.changesSeen = database().changeCount();
+    }
+    const auto isAsked = [&](const PaidSumMemory::Entry& entry) {
+        return entry.conceptCode == PSiCodConc && entry.window == window && entry.kind == PChTipProm &&
+               entry.family == static_cast<int>(family) && entry.contract == key;
+    };
+    if (const auto known = std::ranges::find_if(memory.entries, isAsked); known != memory.entries.end())
+        return known->sum;
+    const Extended sum =
+        procedures_->StpPromConc.call(family, parameterValues(key, window, PSiCodConc, PChTipProm)).front();
+    memory.entries.push_back({key, PSiCodConc, PChTipProm, static_cast<int>(family), window, sum});
+    return sum;
+}
+
+namespace {
+
+/// Runs a write and keeps the paid-value sums that it cannot have changed: those of other concepts, when the memory
+/// held just before it and saw no other write.
+template <class Write>
+void keepPaidSumsAcross(PaidSumMemory& memory, const SDatabase& database, std::optional<int> paidConcept,
+                        const Write& write) {
+    const std::uint64_t before = database.changeCount();
+    write();
+    if (memory.changesSeen == before && database.changeCount() == before + 1) {
+        memory.changesSeen = before + 1;
+        if (paidConcept)
+            std::erase_if(memory.entries, [&](const auto& entry) { return entry.conceptCode == *paidConcept; });
+    }
+}
+
+} // namespace
+
+std::int64_t Foundation::executeWrite(std::optional<int> paidConcept, std::string_view sql,
+                                      std::span<const Variant> values) {
+    std::int64_t changed = 0;
+    keepPaidSumsAcross(paidSums, database(), paidConcept, [&] { changed = database().execute(sql, values); });
+    return changed;
+}
+
+void Foundation::executeUnanswered(std::optional<int> paidConcept, std::string_view subject, std::string_view sql,
+                                   std::span<const Variant> values) {
+    keepPaidSumsAcross(paidSums, database(), paidConcept, [&] { database().executeUnanswered(sql, values, subject); });
 }
 
 Extended Foundation::ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc,

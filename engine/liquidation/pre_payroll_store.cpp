@@ -116,7 +116,7 @@ void insertWithholdingByContract(Liquidation& engine, const PrePayrollEntry& ent
         row["can_acum"] = ordinary ? base.number("por_rete") : 0;
         row["val_acum"] = due;
         row["val_tota"] = base.number(ordinary ? "val_base" : "bas_minr");
-        engine.database().execute(QryInsPreno, row.values);
+        engine.executeWrite(row["cod_conc"].asInteger(), QryInsPreno, std::span<const Variant>(row.values));
     }
 }
 
@@ -146,8 +146,8 @@ void storeRow(Liquidation& engine, const PrePayrollEntry& entry, int conceptCode
     const bool byContract =
         role != WithholdingRole::none && engine.gInNumCont > 1 && engine.gBoLiqTota && engine.gBoZ0000083;
     if (!byContract || (role == WithholdingRole::current && entry.PDeValResu > 0)) {
-        engine.database().executeUnanswered(QryInsPreno, row.values,
-                                            fmt::format("la prenómina del concepto {}", conceptCode));
+        engine.executeUnanswered(conceptCode, fmt::format("la prenómina del concepto {}", conceptCode), QryInsPreno,
+                                 std::span<const Variant>(row.values));
         ++engine.gSmConteoPreno;
         engine.commitOnOracle();
     }

@@ -28,6 +28,11 @@ struct NameHash {
 };
 using VariableCatalogue = std::unordered_map<std::string, TVariable, NameHash, std::equal_to<>>;
 
+/// Rows that no run changes, such as the range tables and the calendar, as read for each statement and values.
+struct UnchangingRows {
+    mutable std::unordered_map<std::string, ResultSet, NameHash, std::equal_to<>> answers;
+};
+
 /// Kept from one set-up to the next. The datasets are read on first use.
 struct CompanyState {
     Country gSmPaisEmpr = Country::unknown; ///< The company's country.
@@ -35,6 +40,8 @@ struct CompanyState {
     Dataset QryGnLumif;                     ///< Configuration flags, as last read.
     Dataset QryNmEparc;                     ///< The company's further payroll parameters.
     Dataset QryNmPocof;                     ///< Which concepts are fixed values 4 and up.
+    Dataset QryNmPainc;                     ///< The incapacity concepts, which no run changes.
+    UnchangingRows unchangingRows;          ///< Read by selectUnchanging().
     Dataset QryNmStPro;                     ///< Procedures registered for concepts.
 };
 
@@ -74,10 +81,24 @@ struct BaseSearch {
     friend bool operator==(const BaseSearch&, const BaseSearch&) = default;
 };
 
+/// Paid-value sums already read. They hold while the database has changed only by the writes that the engine has
+/// reported, and each of those drops the sums of its concept.
+struct PaidSumMemory {
+    struct Entry {
+        ContractKey contract;
+        int conceptCode = 0;
+        char kind = 0;  ///< The sum's kind of average.
+        int family = 0; ///< The server family that it was asked of.
+        DateRange window;
+        Extended sum = 0;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t changesSeen = 0; ///< The database's change count that the entries hold for.
+};
+
 /// Derived for one employee. IniciarBanderasDeFormulacion resets it, so that nobody's pay depends on who went before.
 struct EmployeeState {
     // Read on first use.
-    Dataset QryNmPainc; ///< The company's incapacity concepts.
     Dataset QryNmDecon; ///< The additional variable read last.
 
     // Days.
@@ -112,6 +133,7 @@ struct EmployeeState {
     Extended GExtot_ingr = 0; ///< Earnings so far, as formulas see them.
     Extended GExtot_egre = 0; ///< Deductions so far.
     Extended GExval_dley = 0; ///< Fixed deductions so far.
+    PaidSumMemory paidSums;   ///< What ProcStpPromConc has read.
 
     // The formula evaluated last.
     std::string gStTipForm;                  ///< "1" automatic, "2" of a novelty.

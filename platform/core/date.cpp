@@ -119,9 +119,25 @@ bool Date::isLastOfMonth() const {
 }
 
 std::string Date::iso() const {
-    std::string text = fmt::format("{:04}-{:02}-{:02}", year(), month(), day());
-    if (const int second = secondOfDay(); second != 0)
-        text += fmt::format(" {:02}:{:02}:{:02}", second / 3600, second / 60 % 60, second % 60);
+    return std::string(isoText().view());
+}
+
+Date::IsoText Date::isoText() const {
+    const auto writeFigures = [](char* at, unsigned value, int count) {
+        for (at += count; count-- > 0; value /= 10)
+            *--at = static_cast<char>('0' + value % 10);
+    };
+    const chrono::year_month_day day = calendarDayOf(seconds_);
+    IsoText text{"0000-00-00 00:00:00", 10};
+    writeFigures(text.characters, static_cast<unsigned>(static_cast<int>(day.year())), 4);
+    writeFigures(text.characters + 5, static_cast<unsigned>(day.month()), 2);
+    writeFigures(text.characters + 8, static_cast<unsigned>(day.day()), 2);
+    if (const auto second = static_cast<unsigned>(secondOfDay()); second != 0) {
+        writeFigures(text.characters + 11, second / 3600, 2);
+        writeFigures(text.characters + 14, second / 60 % 60, 2);
+        writeFigures(text.characters + 17, second % 60, 2);
+        text.length = sizeof text.characters - 1;
+    }
     return text;
 }
 

@@ -37,6 +37,13 @@ public:
     double serial() const { return static_cast<double>(seconds_) / secondsPerDay; }
     /// "YYYY-MM-DD", followed by " HH:MM:SS" unless the time is midnight.
     std::string iso() const;
+    /// The same text in a buffer of one's own, for a value bound at every statement.
+    struct IsoText {
+        char characters[20]; ///< Ends with a null character.
+        std::uint8_t length;
+        std::string_view view() const { return {characters, length}; }
+    };
+    IsoText isoText() const;
 
     Date& operator+=(int days) {
         seconds_ += days * secondsPerDay;

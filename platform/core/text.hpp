@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@ std::string_view leftmost(std::string_view text, std::size_t characters);
 /// As it may be shown on a terminal: a control character, or a byte that is not part of a UTF-8 character, is
 /// written as \xHH, and a control character of the C1 set as \uHHHH.
 std::string printable(std::string_view text);
+
+/// Hashes a key of text without making a string of it, so that a map can be searched by a string_view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 /// In single quotes, those inside doubled. The only way for outside text into a dataset filter.
 std::string singleQuoted(std::string_view text);
 

@@ -1,11 +1,15 @@
 #include "platform/data/database.hpp"
 
 #include "platform/core/errors.hpp"
+#include "platform/core/text.hpp"
 #include "platform/data/driver.hpp"
 #include "platform/data/sql_dialect.hpp"
 
 #include <fmt/format.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <unordered_map>
 
 namespace nomina {
@@ -15,18 +19,28 @@ namespace {
 /// Far more texts than a payroll uses. It only keeps a client that builds endless ones from exhausting the server.
 constexpr std::size_t maxKeptStatements = 2'000;
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 template <class Value>
 using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
 struct KeptStatement {
     std::vector<std::string> parameterNames;
     std::unique_ptr<Statement> statement;
+    bool mayChangeRows = true;
+    std::string_view text; ///< Its key in the cache.
 };
+
+/// Where a text was last seen in memory, and its statement. The engine's texts are constants, so nearly every
+/// statement is found here without hashing its whole text; the text is still compared, since other text may come to
+/// lie where it lay.
+struct SeenText {
+    const char* data = nullptr;
+    KeptStatement* kept = nullptr;
+};
+constexpr std::size_t seenTextSlots = 512;
+
+std::size_t slotOfText(std::string_view text) {
+    return (reinterpret_cast<std::uintptr_t>(text.data()) >> 3 ^ text.size()) % seenTextSlots;
+}
 
 bool isCommit(SqlSpan tokens) {
     return tokens.size() == 1 && tokens.front().is("COMMIT");
@@ -49,9 +63,35 @@ void checkValues(std::span<const std::string> names, std::span<const Variant> va
 struct SDatabase::Cache {
     ByText<KeptStatement> statements;
     ByText<std::unique_ptr<Procedure>> procedures;
+    std::array<SeenText, seenTextSlots> seen{};
+
+    KeptStatement* find(std::string_view sql) {
+        SeenText& slot = seen[slotOfText(sql)];
+        if (slot.kept != nullptr && slot.data == sql.data() && slot.kept->text == sql)
+            return slot.kept;
+        const auto kept = statements.find(sql);
+        if (kept == statements.end())
+            return nullptr;
+        slot = {sql.data(), &kept->second};
+        return &kept->second;
+    }
+    KeptStatement& keep(std::string_view sql, KeptStatement statement) {
+        if (statements.size() >= maxKeptStatements) {
+            statements.clear();
+            seen = {};
+        }
+        const auto kept = statements.emplace(sql, std::move(statement)).first;
+        kept->second.text = kept->first;
+        seen[slotOfText(sql)] = {sql.data(), &kept->second};
+        return kept->second;
+    }
 };
 
-SDatabase::SDatabase(std::unique_ptr<Driver> driver) : driver_(std::move(driver)), cache_(std::make_unique<Cache>()) {}
+SDatabase::SDatabase(std::unique_ptr<Driver> driver) : driver_(std::move(driver)), cache_(std::make_unique<Cache>()) {
+    // Each connection counts from its own point, far beyond where the one before can reach.
+    static std::atomic<std::uint64_t> connections = 0;
+    changeCount_ = ++connections << 40;
+}
 
 SDatabase::~SDatabase() = default;
 
@@ -80,14 +120,15 @@ std::int64_t SDatabase::execute(std::string_view sql, std::span<const Variant> v
 
 void SDatabase::executeScript(std::string_view script) {
     startStatement();
+    ++changeCount_;
     // What was prepared may no longer fit the tables and procedures.
     *cache_ = {};
     driver_->executeScript(script);
 }
 
 std::vector<std::string> SDatabase::parameterNames(std::string_view sql) const {
-    if (const auto kept = cache_->statements.find(sql); kept != cache_->statements.end())
-        return kept->second.parameterNames;
+    if (const KeptStatement* kept = cache_->find(sql))
+        return kept->parameterNames;
     return inDialect(sql, engineName(), product()).parameterNames;
 }
 
@@ -107,9 +148,8 @@ void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant>
 }
 
 Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
-    auto& statements = cache_->statements;
-    auto kept = statements.find(sql);
-    if (kept == statements.end()) {
+    KeptStatement* kept = cache_->find(sql);
+    if (kept == nullptr) {
         SqlText text = inDialect(sql, engineName(), product());
         if (text.tokens.empty())
             throw DatabaseError("La sentencia SQL está vacía.");
@@ -119,13 +159,13 @@ Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant
             rows = {.columns = std::make_shared<Columns>(std::vector<Column>{})};
             return nullptr;
         }
-        if (statements.size() >= maxKeptStatements)
-            statements.clear();
-        kept = statements.emplace(sql, KeptStatement{text.parameterNames, driver_->prepare(text)}).first;
+        kept = &cache_->keep(sql, {text.parameterNames, driver_->prepare(text), !startsWith(text.tokens, {"SELECT"})});
     }
-    checkValues(kept->second.parameterNames, values);
+    checkValues(kept->parameterNames, values);
     startStatement();
-    return kept->second.statement.get();
+    if (kept->mayChangeRows)
+        ++changeCount_;
+    return kept->statement.get();
 }
 
 Procedure& SDatabase::procedure(const std::string& name) {
@@ -164,6 +204,7 @@ Transaction::~Transaction() {
     if (committed_)
         return;
     database_.openScopes_ = level_;
+    ++database_.changeCount_;
     try {
         if (database_.driver_->isInTransaction())
             database_.driver_->rollback(level_);

@@ -55,6 +55,10 @@ public:
     std::vector<std::string> parameterNames(std::string_view sql) const;
     /// Statements run since the connection was made.
     std::uint64_t statementCount() const;
+    /// Grows with every statement that may change rows (all but SELECT), every rollback and every script, so that an
+    /// answer read while it stood still cannot have changed. A procedure, or a SELECT of a function, counts as a read.
+    /// No two connections of a process give the same count, so that an answer read on one is never taken for another's.
+    std::uint64_t changeCount() const { return changeCount_; }
 
 private:
     friend class Transaction;
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<Cache> cache_;
     int openScopes_ = 0;
     std::uint64_t statementCount_ = 0;
+    std::uint64_t changeCount_;
 };
 
 /// Rolls back, without throwing, unless it was committed. Inside another transaction it is a savepoint.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace nomina {
 namespace {
@@ -125,8 +126,10 @@ private:
             operand.constant = quotedText();
         else if (isDigit(start) || start == '-' || start == '.')
             operand.constant = number();
-        else
+        else {
             operand.field = fieldName();
+            operand.slot = fields_++;
+        }
         return operand;
     }
 
@@ -201,26 +204,51 @@ private:
     std::string_view text_;
     std::size_t offset_ = 0;
     int depth_ = 0;
+    std::size_t fields_ = 0;
 };
 
-Filter::Filter(std::string_view text) : root_(Parser(text).whole()) {}
-
-void Filter::bind(const Columns& columns) {
-    root_.bind(columns);
+std::shared_ptr<const Filter::Condition> Filter::parsed(std::string_view text) {
+    // A program filters by few texts, over and over; this only bounds one that makes endless ones.
+    constexpr std::size_t mostKept = 512;
+    // Not kept per thread: a library with thread-local destructors could not be unloaded.
+    static std::mutex guard;
+    static std::unordered_map<std::string, std::shared_ptr<const Condition>, TextHash, std::equal_to<>> kept;
+    const std::lock_guard lock(guard);
+    if (const auto found = kept.find(text); found != kept.end())
+        return found->second;
+    auto condition = std::make_shared<const Condition>(Parser(text).whole());
+    if (kept.size() >= mostKept)
+        kept.clear();
+    kept.emplace(text, condition);
+    return condition;
 }
 
-void Filter::Condition::bind(const Columns& columns) {
-    for (Condition& part : parts)
-        part.bind(columns);
-    for (Operand* operand : {&left, &right}) {
-        if (!operand->field.empty())
-            operand->position = columns.positionOf(operand->field);
+Filter::Filter(std::string_view text) {
+    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        root_ = parsed(text);
+}
+
+void Filter::bind(const Columns& columns) {
+    positions_.clear();
+    if (root_)
+        root_->bind(columns, positions_);
+}
+
+void Filter::Condition::bind(const Columns& columns, std::vector<std::size_t>& positions) const {
+    for (const Condition& part : parts)
+        part.bind(columns, positions);
+    for (const Operand* operand : {&left, &right}) {
+        if (operand->field.empty())
+            continue;
+        if (positions.size() <= operand->slot)
+            positions.resize(operand->slot + 1);
+        positions[operand->slot] = columns.positionOf(operand->field);
     }
 }
 
-bool Filter::Condition::holds(const Variant* row) const {
-    const auto partHolds = [row](const Condition& part) { return part.holds(row); };
-    const auto order = [&] { return compare(left.valueIn(row), right.valueIn(row)); };
+bool Filter::Condition::holds(const Variant* row, const std::size_t* positions) const {
+    const auto partHolds = [row, positions](const Condition& part) { return part.holds(row, positions); };
+    const auto order = [&] { return compare(left.valueIn(row, positions), right.valueIn(row, positions)); };
     switch (operation) {
     case Operator::all: return std::ranges::all_of(parts, partHolds);
     case Operator::any: return std::ranges::any_of(parts, partHolds);

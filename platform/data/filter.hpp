@@ -2,6 +2,10 @@
 
 #include "platform/data/row.hpp"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 namespace nomina {
 
 /// A condition on the fields of a row, such as `cod_prot = 3 and (tip_conc = 'I' or not val_maxi <= -0.5)`.
@@ -13,22 +17,25 @@ namespace nomina {
 class Filter {
 public:
     Filter() = default;
-    /// Throws an Error that tells where the text goes wrong.
+    /// Throws an Error that tells where the text goes wrong. A text is parsed once, and its form is kept for the
+    /// filters that are made of it later.
     explicit Filter(std::string_view text);
 
     /// Finds the fields among the columns of the rows to come. Throws MissingObjectError.
     void bind(const Columns& columns);
-    bool accepts(const Variant* row) const { return root_.holds(row); }
+    bool accepts(const Variant* row) const { return root_ == nullptr || root_->holds(row, positions_.data()); }
 
 private:
     enum class Operator { all, any, none, equal, unequal, less, lessOrEqual, greater, greaterOrEqual };
 
     struct Operand {
-        std::string field; ///< Empty for a constant.
-        std::size_t position = 0;
+        std::string field;    ///< Empty for a constant.
+        std::size_t slot = 0; ///< Of a field: where its position is, among those that bind() finds.
         Variant constant;
 
-        const Variant& valueIn(const Variant* row) const { return field.empty() ? constant : row[position]; }
+        const Variant& valueIn(const Variant* row, const std::size_t* positions) const {
+            return field.empty() ? constant : row[positions[slot]];
+        }
     };
 
     /// A comparison of two operands, or a junction of any number of conditions: a long list makes no deep tree.
@@ -38,13 +45,16 @@ private:
         Operand left;
         Operand right;
 
-        void bind(const Columns& columns);
-        bool holds(const Variant* row) const;
+        void bind(const Columns& columns, std::vector<std::size_t>& positions) const;
+        bool holds(const Variant* row, const std::size_t* positions) const;
     };
 
     class Parser;
 
-    Condition root_;
+    static std::shared_ptr<const Condition> parsed(std::string_view text);
+
+    std::shared_ptr<const Condition> root_; ///< Shared by the filters of one text; null for a blank one.
+    std::vector<std::size_t> positions_;    ///< Of the fields, in the columns last bound.
 };
 
 } // namespace nomina

@@ -34,6 +34,21 @@ std::size_t outputColumn(const FunctionSignature& function, const Columns& colum
     throwUnknownParameter(function.name, name);
 }
 
+/// For each input of the function, the parameter that gives its value.
+std::vector<std::size_t> inputSources(const FunctionSignature& function,
+                                      std::span<const ProcedureParameter> parameters) {
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<std::size_t> sources(function.inputs.size(), none);
+    for (std::size_t source = 0; source < parameters.size(); ++source)
+        if (parameters[source].direction == ParameterDirection::input)
+            sources[inputPosition(function, parameters[source].name)] = source;
+    for (std::size_t position = 0; position < sources.size(); ++position)
+        if (sources[position] == none)
+            throw DatabaseError(
+                fmt::format("Falta el parámetro {} del procedimiento {}.", function.inputs[position], function.name));
+    return sources;
+}
+
 SqlText selectionOf(const FunctionSignature& function) {
     std::vector<std::string> arguments;
     for (std::size_t position = 0; position < function.inputs.size(); ++position)
@@ -45,10 +60,10 @@ SqlText selectionOf(const FunctionSignature& function) {
 class FunctionCall final : public Procedure {
 public:
     FunctionCall(Driver& driver, FunctionSignature function)
-        : function_(std::move(function)), statement_(driver.prepare(selectionOf(function_))) {}
+        : function_(std::move(function)), statement_(driver.prepare(selectionOf(function_))), places_(function_) {}
 
     void execute(std::span<ProcedureParameter> parameters) override {
-        takeOutputs(function_, open(inputsInOrder(function_, parameters)), parameters);
+        places_.takeOutputs(open(places_.inputsInOrder(parameters)), parameters);
     }
 
     ResultSet open(std::span<const Variant> inputs) override {
@@ -61,6 +76,7 @@ public:
 private:
     FunctionSignature function_;
     std::unique_ptr<Statement> statement_;
+    ParameterPlaces places_;
 };
 
 } // namespace
@@ -87,29 +103,48 @@ bool isSameParameter(std::string_view left, std::string_view right) {
 }
 
 std::vector<Variant> inputsInOrder(const FunctionSignature& function, std::span<const ProcedureParameter> parameters) {
-    std::vector<Variant> inputs(function.inputs.size());
-    std::vector<bool> given(inputs.size());
-    for (const ProcedureParameter& parameter : parameters) {
-        if (parameter.direction != ParameterDirection::input)
-            continue;
-        const std::size_t position = inputPosition(function, parameter.name);
-        inputs[position] = parameter.value;
-        given[position] = true;
-    }
-    for (std::size_t position = 0; position < given.size(); ++position)
-        if (!given[position])
-            throw DatabaseError(
-                fmt::format("Falta el parámetro {} del procedimiento {}.", function.inputs[position], function.name));
-    return inputs;
+    return ParameterPlaces(function).inputsInOrder(parameters);
 }
 
 void takeOutputs(const FunctionSignature& function, const ResultSet& rows, std::span<ProcedureParameter> parameters) {
-    for (ProcedureParameter& parameter : parameters) {
-        if (parameter.direction != ParameterDirection::output)
-            continue;
-        const std::size_t column = outputColumn(function, *rows.columns, parameter.name);
-        parameter.value = rows.values.empty() ? Variant() : rows.values[column];
+    ParameterPlaces(function).takeOutputs(rows, parameters);
+}
+
+bool ParameterPlaces::isNamedAsBefore(std::span<const ProcedureParameter> parameters) const {
+    return names_ && std::ranges::equal(parameters, *names_, [](const ProcedureParameter& parameter, const auto& name) {
+               return parameter.direction == name.second && parameter.name == name.first;
+           });
+}
+
+std::vector<Variant> ParameterPlaces::inputsInOrder(std::span<const ProcedureParameter> parameters) {
+    if (!isNamedAsBefore(parameters)) {
+        names_.reset();
+        layout_.reset();
+        inputSources_ = inputSources(function_, parameters);
+        names_.emplace();
+        for (const ProcedureParameter& parameter : parameters)
+            names_->emplace_back(parameter.name, parameter.direction);
     }
+    std::vector<Variant> inputs;
+    inputs.reserve(inputSources_.size());
+    for (const std::size_t source : inputSources_)
+        inputs.push_back(parameters[source].value);
+    return inputs;
+}
+
+void ParameterPlaces::takeOutputs(const ResultSet& rows, std::span<ProcedureParameter> parameters) {
+    if (rows.columns != layout_) {
+        layout_.reset();
+        outputColumns_.clear();
+        for (const ProcedureParameter& parameter : parameters)
+            if (parameter.direction == ParameterDirection::output)
+                outputColumns_.push_back(outputColumn(function_, *rows.columns, parameter.name));
+        layout_ = rows.columns;
+    }
+    auto column = outputColumns_.begin();
+    for (ProcedureParameter& parameter : parameters)
+        if (parameter.direction == ParameterDirection::output)
+            parameter.value = rows.values.empty() ? Variant() : rows.values[*column++];
 }
 
 std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function) {

@@ -28,6 +28,27 @@ std::vector<Variant> inputsInOrder(const FunctionSignature& function, std::span<
 /// Gives each output the value of its column in the first row, or null when there is no row.
 void takeOutputs(const FunctionSignature& function, const ResultSet& rows, std::span<ProcedureParameter> parameters);
 
+/// inputsInOrder() and takeOutputs() for one function, called again and again: where each parameter goes is found by
+/// name once for each list of parameter names, and once for each layout of the result.
+class ParameterPlaces {
+public:
+    explicit ParameterPlaces(const FunctionSignature& function) : function_(function) {}
+
+    std::vector<Variant> inputsInOrder(std::span<const ProcedureParameter> parameters);
+    /// For the list last given to inputsInOrder(), or any list when used alone.
+    void takeOutputs(const ResultSet& rows, std::span<ProcedureParameter> parameters);
+
+private:
+    bool isNamedAsBefore(std::span<const ProcedureParameter> parameters) const;
+
+    const FunctionSignature& function_;
+    /// The list that the inputs' places were found for; nothing before the first list that named every input.
+    std::optional<std::vector<std::pair<std::string, ParameterDirection>>> names_;
+    std::vector<std::size_t> inputSources_;  ///< For each input of the function, its parameter.
+    std::shared_ptr<const Columns> layout_;  ///< Held, so that no other can take its address.
+    std::vector<std::size_t> outputColumns_; ///< For each output, in the order of the list.
+};
+
 /// Answers every engine's way of calling a procedure by selecting from the function.
 std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function);
 

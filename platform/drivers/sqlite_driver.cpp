@@ -45,9 +45,16 @@ bool canMakeFilesBeside(const std::string& path) {
     return mayWrite((path + "-wal").c_str(), W_OK) && mayWrite((path + "-shm").c_str(), W_OK);
 }
 
+/// SQLite counts the memory it takes under a lock of the whole process, and nothing here reads the count. Only before
+/// the first connection can the count be stopped; afterwards this does nothing.
+void stopMemoryStatistics() {
+    [[maybe_unused]] static const int status = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 Connection openFile(const std::string& path, bool createIfMissing) {
     if (path.empty())
         throwServerError("falta el nombre del archivo");
+    stopMemoryStatistics();
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     const int status = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);

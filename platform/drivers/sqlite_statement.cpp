@@ -108,6 +108,7 @@ public:
         const int places = sqlite3_bind_parameter_count(statement);
         if (places > std::ssize(values))
             throwServerError("los parámetros de una sentencia se escriben :nombre");
+        dateTexts_.resize(static_cast<std::size_t>(places));
         for (int place = 1; place <= places; ++place)
             bind(place, values[static_cast<std::size_t>(place - 1)]);
         if (recorder_)
@@ -128,7 +129,13 @@ private:
         case ValueType::integer: status = sqlite3_bind_int64(statement, place, value.asInt64()); break;
         case ValueType::number: status = sqlite3_bind_double(statement, place, double(value.asNumber())); break;
         case ValueType::text: status = bindText(value.textView(), SQLITE_STATIC); break;
-        case ValueType::date: status = bindText(value.asDate().iso(), SQLITE_TRANSIENT); break;
+        case ValueType::date: {
+            // Kept by the statement until the next binding, so that SQLite need not copy it.
+            Date::IsoText& text = dateTexts_[static_cast<std::size_t>(place - 1)];
+            text = value.asDate().isoText();
+            status = bindText(text.view(), SQLITE_STATIC);
+            break;
+        }
         }
         if (status != SQLITE_OK)
             throwLastError(connection_);
@@ -219,6 +226,7 @@ private:
     int version_ = -1; ///< The compilation that the columns describe.
     std::vector<FieldType> declared_;
     std::shared_ptr<const Columns> columns_;
+    std::vector<Date::IsoText> dateTexts_; ///< The dates bound, one for each place.
 };
 
 } // namespace

@@ -129,6 +129,8 @@ TEST_F(BaseAndRange, TheTableSaysWhichBracketABoundBelongsTo) {
     };
     for (const auto& [lower, upper, sought, expected] : cases) {
         update("nm_rango", {{"inc_limi", lower}, {"inc_lims", upper}});
+        // No run changes a range table, so the engine reads it again only at the next set-up.
+        engine.InicializarDtmLibnomina();
         const std::optional<Bracket> found = engine.PNmCalRango(table, sought);
         EXPECT_EQ(found ? std::optional(found->value) : std::nullopt, expected) << lower << upper << sought;
         EXPECT_EQ(engine.GExval_ini1, expected == 2 ? 540 : 0);

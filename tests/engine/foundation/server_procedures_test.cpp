@@ -83,6 +83,49 @@ TEST_F(ServerCalls, EachFamilyHasItsOwnCallForm) {
     }
 }
 
+/// A paid sum is asked of the server again only when something written since could have changed it.
+TEST_F(ServerCalls, APaidSumIsReadAgainAfterAWriteThatCouldChangeIt) {
+    constexpr std::string_view paidRow = R"(
+        INSERT INTO nm_preno (cod_empr, cod_empl, nro_cont, cod_conc, sec_conc, tip_nomi, fec_acum, fec_fina, val_acum)
+        VALUES (:company, :employee, :contract, :concept, 0, 'A', :accrued, :accrued, :paid))";
+    constexpr std::string_view baseRow =
+        "INSERT INTO nm_bases (cod_empr, cod_empl, nro_cont, cod_conc, val_base) VALUES (:company, :employee, "
+        ":contract, :concept, 1)";
+    const auto writePaid = [&](std::optional<int> reported, int conceptCode, Extended paid) {
+        engine.executeWrite(reported, paidRow, contract, conceptCode, on("2025-03-20"), paid);
+    };
+    const auto asked = [&] { return server.calls.size(); };
+    for (const std::string name : {"MSSQL", "PG"}) {
+        SCOPED_TRACE(name);
+        connectAs(name);
+        prepare(march);
+        const Extended before = salaryPaid(); // Not the same on both: PG's procedure counts only the contract's rows.
+        const std::size_t first = asked();
+        EXPECT_EQ(salaryPaid(), before);
+        writePaid(overtime, overtime, 100);
+        engine.executeWrite(std::nullopt, baseRow, contract, salaryConcept);
+        EXPECT_EQ(salaryPaid(), before) << "the writes of other rows change no salary";
+        EXPECT_EQ(asked(), first);
+
+        writePaid(salaryConcept, salaryConcept, 250);
+        EXPECT_EQ(salaryPaid(), before + 250);
+        engine.database().execute(paidRow, parameterValues(contract, salaryConcept, on("2025-03-21"), 5));
+        EXPECT_EQ(salaryPaid(), before + 255) << "a write that the engine did not report is seen as well";
+        {
+            Transaction undone(engine.database());
+            writePaid(salaryConcept, salaryConcept, 25);
+            EXPECT_EQ(salaryPaid(), before + 280);
+        }
+        EXPECT_EQ(salaryPaid(), before + 255) << "a rollback takes the row away again";
+        const Extended toThe20th =
+            engine.ProcStpPromConc(contract, salaryConcept, plainSum, {march.from, on("2025-03-20")});
+        EXPECT_EQ(toThe20th, 1'000 + 250) << "another window is another sum";
+        engine.database().execute("DELETE FROM nm_preno WHERE fec_acum BETWEEN :from AND :to",
+                                  {on("2025-03-20"), on("2025-03-21")});
+        EXPECT_EQ(salaryPaid(), before);
+    }
+}
+
 TEST_F(ServerCalls, SetUpPreparesProceduresOnlyOnSqlServerAndOracle) {
     for (const auto& [name, prepared] : std::map<std::string, Texts>{
              {"MSSQL",
@@ -159,10 +202,10 @@ TEST_F(ServerCalls, TheQueryGivesTheServersBaseAndTheNetQuantityOfMarkedConcepts
     EXPECT_THAT(byQuery(monthOf(on("2025-06-01")), PaidBy::accrual), ElementsAre(0, 0, 0, 0));
     EXPECT_EQ(engine.gExCanHola, 0);
 
-    // Of the incapacity concepts, only the first is part of the fixed base.
+    // Of the incapacity concepts, only the first is part of the fixed base. They are the company's, read at set-up.
     insert("nm_painc", {{"cod_conc", loan}});
     insert("nm_painc", {{"cod_conc", overtime}});
-    engine.IniciarBanderasDeFormulacion();
+    engine.InicializarDtmLibnomina();
     EXPECT_THAT(byQuery(march, PaidBy::accrual), ElementsAre(3'200, 3'400, 200, 3'400));
     EXPECT_THAT(base(), ElementsAre(3'200, 3'400, 200, 3'400));
 }

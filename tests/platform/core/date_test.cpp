@@ -36,6 +36,11 @@ TEST(Dates, KnowTheirPartsWeekdayAndSerialDay) {
     }
 }
 
+TEST(Dates, WriteEveryFigureOfTheirIsoForm) {
+    for (const char* iso : {"0001-01-01", "0999-09-09 09:09:09", "2024-12-31 23:59:59", "2025-03-01 00:00:01"})
+        EXPECT_EQ(on(iso).iso(), iso);
+}
+
 TEST(Dates, RefuseDaysThatDoNotExist) {
     EXPECT_THROW(Date(2023, 2, 29), ConversionError);
     EXPECT_THROW(Date(2023, 257, 1), ConversionError);

@@ -26,6 +26,23 @@ std::string repeated(std::string_view piece, int times) {
     return text;
 }
 
+TEST(Filter, OfOneTextFindsItsFieldsWhereEachLayoutHasThem) {
+    constexpr std::string_view text = "second = 2 and (first = 1 or second = first)";
+    const Columns firstThenSecond({{"first"}, {"second"}});
+    const Columns secondThenFirst({{"third"}, {"second"}, {"first"}});
+    Filter before(text);
+    before.bind(firstThenSecond);
+    Filter after(text);
+    after.bind(secondThenFirst);
+    const std::vector<Variant> ordered{1, 2};
+    const std::vector<Variant> reordered{0, 2, 1};
+    EXPECT_TRUE(before.accepts(ordered.data()));
+    EXPECT_TRUE(after.accepts(reordered.data()));
+    EXPECT_FALSE(after.accepts(std::vector<Variant>{1, 3, 1}.data()));
+    before.bind(secondThenFirst);
+    EXPECT_TRUE(before.accepts(reordered.data()));
+}
+
 TEST(Filter, ComparesAndCombines) {
     const std::vector<std::pair<std::string_view, bool>> cases{
         {" ", true},

@@ -135,6 +135,26 @@ TEST_P(Statements, AKeptStatementFollowsAChangeOfItsTable) {
     EXPECT_EQ(database.select(sql, {1}).integer("theirs"), 4);
 }
 
+TEST_P(Statements, AKeptStatementReadsItsColumnsWhereTheyAreNow) {
+    constexpr auto sql = "SELECT * FROM layout";
+    database.execute("CREATE TABLE layout (first INTEGER, second INTEGER)");
+    database.execute("INSERT INTO layout VALUES (1, 2)");
+    EXPECT_EQ(database.select(sql).integer("second"), 2);
+    const auto other = connectTo(testDatabase.name());
+    other->execute("DROP TABLE layout");
+    other->execute("CREATE TABLE layout (second INTEGER, first INTEGER, third INTEGER)");
+    other->execute("INSERT INTO layout VALUES (20, 10, 30)");
+    const Dataset rows = database.select(sql);
+    EXPECT_EQ(std::tuple(rows.integer("first"), rows.integer("second"), rows.integer("third")), std::tuple(10, 20, 30));
+}
+
+TEST_P(Statements, ATextIsKnownByWhatItSaysNotByWhereItLies) {
+    std::string sql = "SELECT 1 AS one";
+    EXPECT_EQ(database.select(sql).integer("one"), 1);
+    sql[7] = '2';
+    EXPECT_EQ(database.select(sql).integer("one"), 2);
+}
+
 TEST_P(Statements, EndlessTextsDoNotPileUpOnTheServer) {
     for (int number = 0; number < 2'100; ++number)
         ASSERT_EQ(select("SELECT " + std::to_string(number)), Values{number});
