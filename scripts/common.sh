@@ -6,24 +6,65 @@ as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi
 }
 
-install_missing_packages() {
-    local package missing=()
-    while read -r package; do
-        dpkg-query --show --showformat='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
-            missing+=("$package")
-    done < <(grep -Ev '^(#|$)' scripts/packages.txt)
-    ((${#missing[@]} > 0)) || return 0
-
-    echo "Installing ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -qq --no-install-recommends "${missing[@]}"
+# packages_of GROUP...: the packages of those groups of scripts/packages.txt, one a line.
+packages_of() {
+    awk -v asked=" $* " '
+        /^# [a-z]+:/ { group = substr($2, 1, length($2) - 1); known[group] = 1; next }
+        /^(#|$)/ { next }
+        group == "" { complain($0 " is in no group") }
+        index(asked, " " group " ") { print }
+        END {
+            count = split(asked, groups, " ")
+            for (i = 1; i <= count; i++)
+                if (!(groups[i] in known)) complain("has no group " groups[i])
+            exit failed
+        }
+        function complain(what) { print "scripts/packages.txt " what > "/dev/stderr"; failed = 1 }' scripts/packages.txt
 }
 
-# build PRESET [TARGET...]
+# install_missing_packages GROUP...: installs what is missing of those groups. It says one line, or all that apt said
+# when the install fails.
+install_missing_packages() {
+    local package missing=() wanted
+    wanted=$(packages_of "$@") || return 1
+    for package in $wanted; do
+        dpkg-query --show --showformat='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
+            missing+=("$package")
+    done
+    ((${#missing[@]} > 0)) || return 0
+
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || { echo "Installing ${missing[*]} needs root or sudo" >&2; return 1; }
+        sudo -v # asks for the password, if any, before the line below starts
+    fi
+    # The server is only for the tests, each of which makes a throwaway cluster: installing it must not make one that
+    # starts at every boot.
+    [[ " ${missing[*]} " != *" postgresql "* ]] || as_root sh -c 'mkdir -p /etc/postgresql-common/createcluster.d &&
+        echo "create_main_cluster = false" >/etc/postgresql-common/createcluster.d/no-main-cluster.conf'
+
+    local log
+    log=$(mktemp)
+    printf 'Installing %s: ' "${missing[*]}"
+    if as_root apt-get update -q >"$log" 2>&1 &&
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -q -y --no-install-recommends "${missing[@]}" \
+            >>"$log" 2>&1; then
+        local count size
+        count=$(grep -Eo '[0-9]+ newly installed' "$log" | grep -Eo '^[0-9]+' | tail -n 1) || count=?
+        size=$(sed -En 's/^After this operation, (.+) of additional disk space will be used\.$/\1/p' "$log") || true
+        printf 'done: %s packages with their dependencies%s.\n' "$count" "${size:+, $size}"
+        rm -f "$log"
+    else
+        printf 'failed:\n' >&2
+        cat "$log" >&2
+        rm -f "$log"
+        return 1
+    fi
+}
+
+# build PRESET [TARGET...]: configures and builds; the caller installs the packages first.
 build() {
     local preset=$1
     shift
-    install_missing_packages
     cmake --preset "$preset" --log-level=WARNING
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
