@@ -33,32 +33,34 @@ install_missing_packages() {
     done
     ((${#missing[@]} > 0)) || return 0
 
-    if ((EUID != 0)); then
-        command -v sudo >/dev/null || { echo "Installing ${missing[*]} needs root or sudo" >&2; return 1; }
-        sudo -v # asks for the password, if any, before the line below starts
+    if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+        echo "Installing ${missing[*]} needs root or sudo" >&2
+        return 1
     fi
+    local log
+    log=$(mktemp)
+    # The update comes first, so that sudo asks for a password, if at all, before the line below starts.
+    as_root apt-get update -q >"$log" 2>&1 || { show_and_remove "$log"; return 1; }
     # The server is only for the tests, each of which makes a throwaway cluster: installing it must not make one that
     # starts at every boot.
     [[ " ${missing[*]} " != *" postgresql "* ]] || as_root sh -c 'mkdir -p /etc/postgresql-common/createcluster.d &&
         echo "create_main_cluster = false" >/etc/postgresql-common/createcluster.d/no-main-cluster.conf'
 
-    local log
-    log=$(mktemp)
     printf 'Installing %s: ' "${missing[*]}"
-    if as_root apt-get update -q >"$log" 2>&1 &&
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -q -y --no-install-recommends "${missing[@]}" \
-            >>"$log" 2>&1; then
-        local count size
-        count=$(grep -Eo '[0-9]+ newly installed' "$log" | grep -Eo '^[0-9]+' | tail -n 1) || count=?
-        size=$(sed -En 's/^After this operation, (.+) of additional disk space will be used\.$/\1/p' "$log") || true
-        printf 'done: %s packages with their dependencies%s.\n' "$count" "${size:+, $size}"
-        rm -f "$log"
-    else
-        printf 'failed:\n' >&2
-        cat "$log" >&2
-        rm -f "$log"
-        return 1
-    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -q -y --no-install-recommends "${missing[@]}" \
+        >>"$log" 2>&1 || { show_and_remove "$log"; return 1; }
+    local count size
+    count=$(grep -Eo '[0-9]+ newly installed' "$log" | grep -Eo '^[0-9]+' | tail -n 1) || count=?
+    size=$(sed -En 's/^After this operation, (.+) of additional disk space will be used\.$/\1/p' "$log") || true
+    printf 'done: %s packages with their dependencies%s.\n' "$count" "${size:+, $size}"
+    rm -f "$log"
+}
+
+# show_and_remove LOG: what a failed install said.
+show_and_remove() {
+    printf 'apt failed:\n' >&2
+    cat "$1" >&2
+    rm -f "$1"
 }
 
 # build PRESET [TARGET...]: configures and builds; the caller installs the packages first.

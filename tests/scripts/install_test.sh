@@ -29,7 +29,7 @@ echo "After this operation, 12.3 MB of additional disk space will be used."
 EOF
 cat >"$stubs/bin/sudo" <<'EOF'
 #!/bin/sh
-[ "$1" = -v ] || exec "$@"
+exec "$@"
 EOF
 chmod +x "$stubs/bin/"*
 
