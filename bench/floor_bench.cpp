@@ -106,8 +106,8 @@ void requireSqlite(sqlite3* connection, int status) {
 /// One prepared statement a text, its values bound with their types, every field of every row read.
 Replay replaySqlite(const std::string& file, const std::vector<Sent>& statements) {
     sqlite3* connection = nullptr;
-    requireSqlite(connection, sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                              nullptr));
+    requireSqlite(connection,
+                  sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr));
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> closing(connection, sqlite3_close_v2);
     // The driver's own settings.
     requireSqlite(connection, sqlite3_exec(connection,
@@ -128,8 +128,9 @@ Replay replaySqlite(const std::string& file, const std::vector<Sent>& statements
             sqlite3_stmt* statement = nullptr;
             requireSqlite(connection, sqlite3_prepare_v3(connection, sent.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
                                                          &statement, nullptr));
-            kept = prepared.emplace(sent.sql, std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>(
-                                                  statement, sqlite3_finalize))
+            kept = prepared
+                       .emplace(sent.sql,
+                                std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>(statement, sqlite3_finalize))
                        .first;
         }
         sqlite3_stmt* const statement = kept->second.get();
@@ -296,11 +297,11 @@ void measure(const std::string& name, int contracts, int pairs) {
     Seconds engineTime{};
     Seconds replayTime{};
     const double engineToReplay = ratio(pairs, engine, replaying, engineTime, replayTime);
-    fmt::print("  engine:          {}, {:.0f} µs of them in its own process\n  {}: {}{}\n  engine / replay: {:.2f}, median of {} pairs\n",
-               rate(contracts, engineTime), engineProcessor.count() * 1e6 / contracts, bare,
-               rate(contracts, replayTime),
-               place.isServer() ? fmt::format(", {:.1f} round trips each", double(replay.roundTrips) / contracts) : "",
-               engineToReplay, pairs);
+    fmt::print(
+        "  engine:          {}, {:.0f} µs of them in its own process\n  {}: {}{}\n  engine / replay: {:.2f}, median of {} pairs\n",
+        rate(contracts, engineTime), engineProcessor.count() * 1e6 / contracts, bare, rate(contracts, replayTime),
+        place.isServer() ? fmt::format(", {:.1f} round trips each", double(replay.roundTrips) / contracts) : "",
+        engineToReplay, pairs);
     if (replay.failures > 0)
         fmt::print("  the replay saw {} statements fail\n", replay.failures);
     fmt::print("  written by the engine: {}\n  written by the replay: {}\n", writtenRows(*connectTo(recorded)),
@@ -310,11 +311,11 @@ void measure(const std::string& name, int contracts, int pairs) {
         return;
     Seconds guardedTime{};
     const double guardedToPlain = ratio(
-        pairs,
-        [&] { return timed([&] { replayPostgresql(place.copy(), recording.statements, true); }); },
+        pairs, [&] { return timed([&] { replayPostgresql(place.copy(), recording.statements, true); }); },
         [&] { return timed([&] { replayPostgresql(place.copy(), recording.statements); }); }, guardedTime, replayTime);
-    fmt::print("  the same replay, each statement behind a savepoint: {}\n  guarded / plain: {:.2f}, median of {} pairs\n",
-               rate(contracts, guardedTime), guardedToPlain, pairs);
+    fmt::print(
+        "  the same replay, each statement behind a savepoint: {}\n  guarded / plain: {:.2f}, median of {} pairs\n",
+        rate(contracts, guardedTime), guardedToPlain, pairs);
 
     std::string analysed;
     const auto onAnalysed = [&] {

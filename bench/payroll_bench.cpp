@@ -3,9 +3,8 @@
 //
 // usage: bench_payroll DATABASE CONTRACTS [PROCESSES [analysed]]
 
-#include "demo_run.hpp"
-
 #include "db/demo.hpp"
+#include "demo_run.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/drivers/connect.hpp"
 

@@ -201,8 +201,8 @@ std::size_t PostgresqlConnection::send(int accepted, std::size_t write) {
 
 std::size_t PostgresqlConnection::sendPrepared(const char* name, std::span<const char* const> values,
                                                std::size_t write) {
-    return send(
-        PQsendQueryPrepared(handle_.get(), name, int(values.size()), values.data(), nullptr, nullptr, 0), write);
+    return send(PQsendQueryPrepared(handle_.get(), name, int(values.size()), values.data(), nullptr, nullptr, 0),
+                write);
 }
 
 void PostgresqlConnection::closeWrites() {

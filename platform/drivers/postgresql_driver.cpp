@@ -134,9 +134,7 @@ public:
 
     void begin(int level) override { level == 0 ? connection_.begin() : connection_.execute(beginSql(level)); }
     void commit(int level) override { level == 0 ? connection_.commit() : connection_.execute(commitSql(level)); }
-    void rollback(int level) override {
-        level == 0 ? connection_.rollback() : connection_.execute(rollbackSql(level));
-    }
+    void rollback(int level) override { level == 0 ? connection_.rollback() : connection_.execute(rollbackSql(level)); }
     bool isInTransaction() const override { return connection_.isInTransaction(); }
 
 private:
