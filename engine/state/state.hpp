@@ -13,6 +13,8 @@
 // The engine's working state, grouped by how long it lives. Resetting a group is one assignment.
 namespace nomina {
 
+class Variables;
+
 /// One entry of the catalogue of formula variables, NM_FORLN.
 struct TVariable {
     std::string COD_VARI; ///< The name that formulas use.
@@ -20,6 +22,8 @@ struct TVariable {
     std::string NOM_CAMP; ///< The column or concept code that the kind reads.
     std::string TIP_DATO; ///< "D" date, "N" number, "S" text.
     std::string TIP_DNUM; ///< Subtype, for the parameters of registered procedures.
+    /// The handler of the built-in name COD_VARI, null for none, once the resolver has looked it up.
+    std::optional<std::optional<Variant> (*)(Variables&)> builtIn;
 };
 
 struct NameHash {

@@ -66,10 +66,14 @@ const Handlers& builtInHandlers() {
     return handlers;
 }
 
-Answer builtInValue(Variables& engine, std::string_view name) {
-    const Handlers& handlers = builtInHandlers();
-    const auto handler = handlers.find(name);
-    return handler == handlers.end() ? std::nullopt : handler->second(engine);
+/// The catalogue entry keeps its handler, so that a formula's name is hashed once for each evaluation, not twice.
+Answer builtInValue(Variables& engine, TVariable& variable) {
+    if (!variable.builtIn) {
+        const Handlers& handlers = builtInHandlers();
+        const auto handler = handlers.find(variable.COD_VARI);
+        variable.builtIn = handler == handlers.end() ? nullptr : handler->second;
+    }
+    return *variable.builtIn != nullptr ? (*variable.builtIn)(engine) : std::nullopt;
 }
 
 VariableKind kindOf(const TVariable& variable) {
@@ -85,13 +89,13 @@ int asFigures(Date date) {
     return date.year() * 10'000 + date.month() * 100 + date.day();
 }
 
-Answer conceptFormulaValue(Variables& engine, const TVariable& variable) {
+Answer conceptFormulaValue(Variables& engine, TVariable& variable) {
     Answer own;
     if (const Row& conceptRow = engine.runConcept(); !conceptRow.isNull("eva_auto")) {
         if (const auto result = engine.MpsForBase.Parse(conceptRow.text("eva_auto")); !result.failed)
             own = converted(result.value, variable);
     }
-    const Answer builtIn = builtInValue(engine, variable.COD_VARI);
+    const Answer builtIn = builtInValue(engine, variable);
     return builtIn ? builtIn : own;
 }
 
@@ -156,7 +160,7 @@ Extended conceptFigure(Variables& engine, const TVariable& variable) {
                                             engine.marksOf(variable.COD_VARI));
 }
 
-Answer valueOf(Variables& engine, const TVariable& variable) {
+Answer valueOf(Variables& engine, TVariable& variable) {
     switch (kindOf(variable)) {
     case VariableKind::conceptFormula: return conceptFormulaValue(engine, variable);
     case VariableKind::ofContract:
@@ -166,7 +170,7 @@ Answer valueOf(Variables& engine, const TVariable& variable) {
     case VariableKind::parameterColumn:
         return converted(parameterColumn(engine.runParameters(), variable.NOM_CAMP, engine.GDtFec_liqu), variable);
     case VariableKind::conceptFigure: return converted(conceptFigure(engine, variable), variable);
-    default: return builtInValue(engine, variable.COD_VARI);
+    default: return builtInValue(engine, variable);
     }
 }
 
@@ -179,7 +183,7 @@ std::optional<Variant> Variables::PNmAsignarVariables(std::string_view pStNomVar
     const auto entry = gDcVariables.find(pStNomVari);
     if (entry == gDcVariables.end())
         throw Error(fmt::format("Variable {} No Existe en la Base de Datos!!!", pStNomVari));
-    const TVariable& variable = entry->second;
+    TVariable& variable = entry->second;
     const bool hasSubtype = variable.TIP_DATO == "N" || variable.TIP_DATO == "S";
     gStTipoDato = variable.TIP_DATO;
     gStTipDnum = hasSubtype ? std::string_view(variable.TIP_DNUM) : std::string_view();
