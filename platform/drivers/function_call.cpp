@@ -59,8 +59,10 @@ SqlText selectionOf(const FunctionSignature& function) {
 
 class FunctionCall final : public Procedure {
 public:
-    FunctionCall(Driver& driver, FunctionSignature function)
-        : function_(std::move(function)), statement_(driver.prepare(selectionOf(function_))), places_(function_) {}
+    FunctionCall(Driver& driver, FunctionSignature function, const StatementMaker& prepare)
+        : function_(std::move(function)),
+          statement_(prepare ? prepare(selectionOf(function_)) : driver.prepare(selectionOf(function_))),
+          places_(function_) {}
 
     void execute(std::span<ProcedureParameter> parameters) override {
         places_.takeOutputs(open(places_.inputsInOrder(parameters)), parameters);
@@ -147,8 +149,9 @@ void ParameterPlaces::takeOutputs(const ResultSet& rows, std::span<ProcedurePara
             parameter.value = rows.values.empty() ? Variant() : rows.values[*column++];
 }
 
-std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function) {
-    return std::make_unique<FunctionCall>(driver, std::move(function));
+std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function,
+                                               const StatementMaker& prepare) {
+    return std::make_unique<FunctionCall>(driver, std::move(function), prepare);
 }
 
 } // namespace nomina

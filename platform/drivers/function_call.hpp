@@ -49,7 +49,11 @@ private:
     std::vector<std::size_t> outputColumns_; ///< For each output, in the order of the list.
 };
 
-/// Answers every engine's way of calling a procedure by selecting from the function.
-std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function);
+using StatementMaker = std::function<std::unique_ptr<Statement>(const SqlText&)>;
+
+/// Answers every engine's way of calling a procedure by selecting from the function, a selection that `prepare`
+/// makes when given and the driver otherwise.
+std::unique_ptr<Procedure> prepareFunctionCall(Driver& driver, FunctionSignature function,
+                                               const StatementMaker& prepare = {});
 
 } // namespace nomina

@@ -75,23 +75,20 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     record(query.sql, values);
 
     openPipeline();
-    closeWrites();
-    if (isGuarded)
-        sendPrepared(setGuard, {}, noWrite);
+    moveGuard();
     for (const std::string& retired : std::exchange(retiredNames_, {}))
         send(PQsendQueryParams(connection, ("DEALLOCATE " + retired).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0),
              noWrite);
     const std::size_t preparation =
         isNew ? send(PQsendPrepare(connection, name.c_str(), query.sql.c_str(), 0, nullptr), noWrite) : 0;
     const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
-    if (isGuarded)
-        sendPrepared(releaseGuard, {}, noWrite);
     ++query.runs;
 
     Answers answers = collect();
     if (isNew && succeeded(answers.results[preparation].get()))
         query.preparedName = name;
     requireSuccess(answers);
+    isGuardBehind_ = isGuarded && !query.isRead;
     return std::move(answers.results[execution]);
 }
 
@@ -105,11 +102,13 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
         flush();
     record(query.sql, values);
     openPipeline();
+    // The writes that have had their answer stay whatever becomes of this one; those waiting with it do not.
+    if (sent_.empty())
+        moveGuard();
     const std::size_t write = queuedWrites_.size();
     queuedWrites_.push_back(fmt::format("{}, con la sentencia {}", subject, oneLine(query.sql)));
-    if (!std::exchange(areWritesGuarded_, true))
-        sendPrepared(setGuard, {}, write);
     sendPrepared(query.preparedName.c_str(), values, write);
+    isGuardBehind_ = true;
     ++query.runs;
 }
 
@@ -129,6 +128,7 @@ void PostgresqlConnection::commit() {
     record("COMMIT");
     if (failedWrite_)
         throwFailure(*failedWrite_);
+    isGuardBehind_ = false; // The commit releases every savepoint.
     // A transaction that never ran a statement has nothing to end.
     if (std::exchange(isBeginWaiting_, false))
         return;
@@ -137,7 +137,6 @@ void PostgresqlConnection::commit() {
         return;
     }
     openPipeline();
-    areWritesGuarded_ = false; // The commit releases every savepoint.
     send(PQsendQueryParams(handle_.get(), "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
     requireSuccess(collect());
 }
@@ -145,11 +144,11 @@ void PostgresqlConnection::commit() {
 void PostgresqlConnection::rollback() {
     record("ROLLBACK");
     failedWrite_.reset();
+    isGuardBehind_ = false;
     if (std::exchange(isBeginWaiting_, false))
         return;
     if (!sent_.empty()) {
         // What was queued is undone whether it failed or not.
-        areWritesGuarded_ = false;
         send(PQsendQueryParams(handle_.get(), "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
         collect();
     }
@@ -160,18 +159,23 @@ void PostgresqlConnection::rollback() {
 void PostgresqlConnection::executeScript(const std::string& script) {
     flush();
     record(script);
-    const bool isGuarded = isInTransaction();
-    if (isGuarded)
-        executeNow(setGuard);
     executeNow(script.c_str());
-    if (isGuarded)
-        executeNow(releaseGuard);
+    isGuardBehind_ = isInTransaction();
 }
 
-void PostgresqlConnection::execute(const std::string& sql) {
+void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointChange change) {
     flush();
     record(sql);
-    executeNow(sql.c_str());
+    switch (change) {
+    case SavepointChange::set: executeNow(fmt::format("{}; {}", sql, setGuard).c_str()); break;
+    // The guard before the savepoint is left, before what was written after it.
+    case SavepointChange::released:
+        executeNow(sql.c_str());
+        isGuardBehind_ = true;
+        break;
+    // Back where the savepoint was set, which is where the guard before it stands.
+    case SavepointChange::undone: executeNow(sql.c_str()); break;
+    }
 }
 
 bool PostgresqlConnection::isInTransaction() const {
@@ -188,8 +192,10 @@ void PostgresqlConnection::openPipeline() {
     PGconn* const connection = handle_.get();
     if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) == 0)
         fail(nullptr);
-    if (std::exchange(isBeginWaiting_, false))
+    if (std::exchange(isBeginWaiting_, false)) {
         send(PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
+        sendPrepared(setGuard, {}, noWrite);
+    }
 }
 
 std::size_t PostgresqlConnection::send(int accepted, std::size_t write) {
@@ -205,15 +211,19 @@ std::size_t PostgresqlConnection::sendPrepared(const char* name, std::span<const
                 write);
 }
 
-void PostgresqlConnection::closeWrites() {
-    if (std::exchange(areWritesGuarded_, false))
-        sendPrepared(releaseGuard, {}, queuedWrites_.size() - 1);
+void PostgresqlConnection::moveGuard() {
+    if (!std::exchange(isGuardBehind_, false))
+        return;
+    openPipeline();
+    // A savepoint of the same name would hide the old one, but nest the transaction one level deeper.
+    sendPrepared(releaseGuard, {}, noWrite);
+    sendPrepared(setGuard, {}, noWrite);
 }
 
 void PostgresqlConnection::flush() {
     if (isBeginWaiting_)
         openPipeline();
-    closeWrites();
+    moveGuard();
     if (!sent_.empty())
         requireSuccess(collect());
 }
@@ -279,10 +289,11 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
         // Only a lost connection refuses a command, and then nothing that waits will be answered.
         sent_.clear();
         queuedWrites_.clear();
-        areWritesGuarded_ = false;
     }
+    // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
+    isGuardBehind_ = false;
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
-    for (const char* rescue : {returnToGuard, "ROLLBACK"})
+    for (const char* rescue : {"ROLLBACK TO guard", "ROLLBACK"})
         if (PQtransactionStatus(connection) == PQTRANS_INERROR) {
             ++roundTrips_;
             PQclear(PQexec(connection, rescue));

@@ -16,12 +16,14 @@ namespace nomina {
 
 /// A libpq connection on which a failed statement leaves the open transaction usable, and that saves round trips.
 ///
-/// Inside a transaction a statement travels between setting a savepoint and releasing it, the three in one pipeline.
-/// Writes whose answer is not needed wait in the pipeline, behind one savepoint, for the next statement or the COMMIT,
-/// and BEGIN waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
-/// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the
-/// savepoint. A kept plan is made again each time its statement's runs double, so that it follows tables that grow
-/// during a run whatever their statistics said when it was first made.
+/// Inside a transaction one savepoint, the guard, marks the state after the last write that succeeded: a failure goes
+/// back to it, which undoes the failed statement and nothing before it. A read changes nothing, so it runs without a
+/// savepoint of its own; after a write the guard is set again, in the pipeline of the next statement or the COMMIT.
+/// Writes whose answer is not needed wait in the pipeline for the next statement or the COMMIT, and BEGIN, with the
+/// guard, waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
+/// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A
+/// kept plan is made again each time its statement's runs double, so that it follows tables that grow during a run
+/// whatever their statistics said when it was first made.
 class PostgresqlConnection {
 public:
     using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -30,6 +32,7 @@ public:
         std::string sql;
         std::string preparedName; ///< Empty until the server has it.
         std::uint64_t runs = 0;
+        bool isRead = false; ///< Changes no row and takes no lock, so that its failure needs only itself undone.
     };
 
     explicit PostgresqlConnection(const std::string& uri, StatementRecorder* recorder = nullptr);
@@ -46,8 +49,10 @@ public:
     void commit();
     void rollback();
     void executeScript(const std::string& script);
-    /// Without a savepoint: a failure ends the transaction.
-    void execute(const std::string& sql);
+    enum class SavepointChange { set, released, undone };
+    /// Runs a statement that sets, releases or goes back to a savepoint of the caller's own, and keeps the guard after
+    /// it. A failure ends the transaction.
+    void executeSavepoint(const std::string& sql, SavepointChange change);
     bool isInTransaction() const;
     /// Since the connection was made.
     std::uint64_t roundTrips() const { return roundTrips_; }
@@ -74,8 +79,8 @@ private:
     void requireSuccess(const Answers& answers);
     /// Sends what waits in the pipeline, BEGIN included, and throws the first failure in it.
     void flush();
-    /// Releases the savepoint behind the queued writes.
-    void closeWrites();
+    /// Sets the guard again after the writes sent since it was set.
+    void moveGuard();
     void executeNow(const char* sql);
     bool isDueForPlan(const Query& query) const;
     void record(std::string_view sql, std::span<const char* const> values = {});
@@ -89,7 +94,7 @@ private:
     std::uint64_t roundTrips_ = 0;
     std::vector<std::string> retiredNames_;
     bool isBeginWaiting_ = false;
-    bool areWritesGuarded_ = false;
+    bool isGuardBehind_ = false; ///< Writes have been sent since the guard was set.
     std::vector<Sent> sent_;
     std::vector<std::string> queuedWrites_; ///< What each is, for its failure.
     std::optional<Failure> failedWrite_;    ///< Spoils the transaction for COMMIT.

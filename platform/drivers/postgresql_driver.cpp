@@ -5,6 +5,8 @@
 #include "platform/drivers/postgresql_server.hpp"
 #include "platform/drivers/savepoints.hpp"
 
+#include <algorithm>
+
 namespace nomina {
 
 namespace {
@@ -58,6 +60,18 @@ std::shared_ptr<const Columns> columnsOf(const PGresult* result) {
     return std::make_shared<Columns>(std::move(columns));
 }
 
+/// A SELECT that neither makes a table (INTO) nor locks rows (FOR UPDATE and the like). What it calls is taken not to
+/// write, as the data layer takes it; a procedure's call is prepared apart, as a write when its function is volatile.
+bool isRead(const SqlText& sql) {
+    return startsWith(sql.tokens, {"SELECT"}) &&
+           std::ranges::none_of(sql.tokens, [](const SqlToken& token) { return token.is("INTO") || token.is("FOR"); });
+}
+
+/// The statement with $1, $2… in place of its parameters.
+std::string numberedSql(const SqlText& sql) {
+    return renderSql(sql.tokens, [](const SqlToken& token) { return fmt::format("${}", token.parameter + 1); });
+}
+
 std::string parameterText(const Variant& value) {
     switch (value.type()) {
     // The shortest text that gives back the same number.
@@ -69,11 +83,9 @@ std::string parameterText(const Variant& value) {
 
 class PostgresqlStatement final : public Statement {
 public:
-    PostgresqlStatement(PostgresqlConnection& connection, const SqlText& sql)
-        : connection_(connection), query_{renderSql(
-                                       sql.tokens,
-                                       [](const SqlToken& token) { return fmt::format("${}", token.parameter + 1); })},
-          texts_(sql.parameterNames.size()), pointers_(texts_.size()) {}
+    PostgresqlStatement(PostgresqlConnection& connection, const SqlText& sql, bool isRead)
+        : connection_(connection), query_{.sql = numberedSql(sql), .isRead = isRead}, texts_(sql.parameterNames.size()),
+          pointers_(texts_.size()) {}
     ~PostgresqlStatement() override { connection_.retire(query_); }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
@@ -116,6 +128,8 @@ private:
 };
 
 class PostgresqlDriver final : public Driver {
+    using Change = PostgresqlConnection::SavepointChange;
+
 public:
     PostgresqlDriver(const std::string& uri, const ConnectOptions& options)
         : connection_(uri, options.recorder), engineName_(options.engineName.empty() ? "PG" : options.engineName) {}
@@ -123,21 +137,30 @@ public:
     Product product() const override { return Product::postgresql; }
     const std::string& engineName() const override { return engineName_; }
 
-    std::unique_ptr<Statement> prepare(const SqlText& sql) override {
-        return typedByItsValues(
-            sql, [this](const SqlText& typed) { return std::make_unique<PostgresqlStatement>(connection_, typed); });
-    }
+    std::unique_ptr<Statement> prepare(const SqlText& sql) override { return prepare(sql, isRead(sql)); }
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
-        return preparePostgresqlFunction(*this, name);
+        return preparePostgresqlFunction(*this, name, [this](const SqlText& call) { return prepare(call, false); });
     }
     void executeScript(std::string_view script) override { connection_.executeScript(std::string(script)); }
 
-    void begin(int level) override { level == 0 ? connection_.begin() : connection_.execute(beginSql(level)); }
-    void commit(int level) override { level == 0 ? connection_.commit() : connection_.execute(commitSql(level)); }
-    void rollback(int level) override { level == 0 ? connection_.rollback() : connection_.execute(rollbackSql(level)); }
+    void begin(int level) override {
+        level == 0 ? connection_.begin() : connection_.executeSavepoint(beginSql(level), Change::set);
+    }
+    void commit(int level) override {
+        level == 0 ? connection_.commit() : connection_.executeSavepoint(commitSql(level), Change::released);
+    }
+    void rollback(int level) override {
+        level == 0 ? connection_.rollback() : connection_.executeSavepoint(rollbackSql(level), Change::undone);
+    }
     bool isInTransaction() const override { return connection_.isInTransaction(); }
 
 private:
+    std::unique_ptr<Statement> prepare(const SqlText& sql, bool isRead) {
+        return typedByItsValues(sql, [this, isRead](const SqlText& typed) {
+            return std::make_unique<PostgresqlStatement>(connection_, typed, isRead);
+        });
+    }
+
     PostgresqlConnection connection_;
     std::string engineName_;
 };

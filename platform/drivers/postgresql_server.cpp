@@ -111,16 +111,16 @@ private:
     std::map<std::vector<Cast>, std::unique_ptr<Statement>> statements_;
 };
 
-/// The function's name, and then the names of its inputs.
+/// The function's name, and then the names of its inputs, each beside whether the function may write.
 constexpr std::string_view signatureSql = R"(
     WITH chosen AS (
         SELECT * FROM pg_proc
          WHERE proname ILIKE :pattern ESCAPE '!' AND pg_function_is_visible(oid)
          ORDER BY length(proname), proname, oid LIMIT 1)
-    SELECT name FROM (
-        SELECT proname::text AS name, 0 AS place FROM chosen
+    SELECT name, (provolatile = 'v')::int AS writes FROM (
+        SELECT proname::text AS name, 0 AS place, provolatile FROM chosen
         UNION ALL
-        SELECT COALESCE(proargnames[place], ''), place
+        SELECT COALESCE(proargnames[place], ''), place, provolatile
           FROM chosen, generate_series(1, COALESCE(cardinality(proargmodes), pronargs)) place
          WHERE COALESCE(proargmodes[place], 'i') IN ('i', 'b')) names
      ORDER BY place)";
@@ -131,16 +131,19 @@ std::unique_ptr<Statement> typedByItsValues(const SqlText& sql, StatementMaker m
     return std::make_unique<TypedStatement>(sql, std::move(make));
 }
 
-std::unique_ptr<Procedure> preparePostgresqlFunction(Driver& driver, const std::string& name) {
+std::unique_ptr<Procedure> preparePostgresqlFunction(Driver& driver, const std::string& name,
+                                                     const StatementMaker& prepareWriter) {
     const Variant pattern = functionPattern(name, driver.engineName());
     ResultSet names;
     driver.prepare(SqlText(tokenizeSql(signatureSql)))->run({&pattern, 1}, names);
     if (names.values.empty())
         throwMissingProcedure(name);
+    const std::size_t width = names.columns->size();
     FunctionSignature function{.name = names.values.front().asText()};
-    for (const Variant& input : std::span(names.values).subspan(1))
-        function.inputs.push_back(input.asText());
-    return prepareFunctionCall(driver, std::move(function));
+    for (std::size_t input = width; input < names.values.size(); input += width)
+        function.inputs.push_back(names.values[input].asText());
+    const bool mayWrite = names.values[1].asInteger() != 0;
+    return prepareFunctionCall(driver, std::move(function), mayWrite ? prepareWriter : StatementMaker());
 }
 
 } // namespace nomina

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/driver.hpp"
+#include "platform/drivers/function_call.hpp"
 
 // What holds for PostgreSQL whether it is reached through libpq or through ODBC.
 namespace nomina {
@@ -14,8 +14,6 @@ inline constexpr const char* setGuard = "SAVEPOINT guard";
 inline constexpr const char* releaseGuard = "RELEASE guard";
 inline constexpr const char* returnToGuard = "ROLLBACK TO guard; RELEASE guard";
 
-using StatementMaker = std::function<std::unique_ptr<Statement>(const SqlText&)>;
-
 /// A statement whose parameters take the types of their values, as on the other products.
 ///
 /// Left to itself PostgreSQL gives a parameter the type of its neighbour, so "days * :factor" would refuse 0.5. The
@@ -23,7 +21,9 @@ using StatementMaker = std::function<std::unique_ptr<Statement>(const SqlText&)>
 /// a number compared with a text column, it is made without.
 std::unique_ptr<Statement> typedByItsValues(const SqlText& sql, StatementMaker make);
 
-/// Finds the function in the search path.
-std::unique_ptr<Procedure> preparePostgresqlFunction(Driver& driver, const std::string& name);
+/// Finds the function in the search path. A call of a volatile function, the only kind that may write, is prepared by
+/// `prepareWriter` when given.
+std::unique_ptr<Procedure> preparePostgresqlFunction(Driver& driver, const std::string& name,
+                                                     const StatementMaker& prepareWriter = {});
 
 } // namespace nomina

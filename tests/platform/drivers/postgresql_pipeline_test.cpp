@@ -1,3 +1,4 @@
+#include "platform/data/stored_procedure.hpp"
 #include "platform/drivers/connect.hpp"
 #include "platform/drivers/postgresql_connection.hpp"
 #include "tests/support/every_backend.hpp"
@@ -103,6 +104,54 @@ TEST_F(PostgresqlPipeline, AFailedStatementAfterQueuedWritesUndoesOnlyItself) {
     }
     transaction.commit();
     EXPECT_EQ(stored(), (Values{1, 2, 3}));
+}
+
+// A read has no savepoint of its own: its failure goes back to the one set after the last write that succeeded.
+TEST_F(PostgresqlPipeline, AFailedReadKeepsEveryWriteThatSucceededBeforeIt) {
+    database.executeScript(R"(
+        CREATE FUNCTION pay_now(who BIGINT) RETURNS TABLE (paid BIGINT) LANGUAGE sql AS $$
+            INSERT INTO paid (employee) VALUES (who) RETURNING employee $$)");
+    const DataModule owner{database};
+    TADStoredProc paying(owner, "pay_now");
+    paying.createParameter({"who", ParameterType::integer, {}, 3});
+    const auto failedRead = [&] { EXPECT_THROW(database.select("SELECT 1 / 0"), DatabaseError); };
+
+    Transaction transaction(database);
+    database.execute("INSERT INTO paid (employee) VALUES (1)");
+    EXPECT_THROW(database.select("SELECT absent FROM paid"), MissingObjectError);
+    payLater(2);
+    failedRead();
+    paying.execute();
+    failedRead();
+    EXPECT_EQ(database.execute("UPDATE paid SET amount = 7 WHERE employee = 1"), 1);
+    failedRead();
+    {
+        Transaction inner(database);
+        payLater(4);
+        failedRead();
+        inner.commit();
+    }
+    failedRead();
+    {
+        const Transaction abandoned(database);
+        payLater(5);
+        failedRead();
+    }
+    failedRead();
+    EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid ORDER BY 1")), (Values{1, 2, 3, 4}));
+    transaction.commit();
+    EXPECT_EQ(stored(), (Values{1, 2, 3, 4}));
+    EXPECT_EQ(valuesOf(connectTo(testDatabase.name())->select("SELECT amount FROM paid WHERE employee = 1")),
+              Values{7});
+}
+
+// Two processes must not pay one contract: the lock that a reading statement takes outlives a failed read after it.
+TEST_F(PostgresqlPipeline, ARowLockedByASelectStaysLockedAfterAFailedRead) {
+    database.execute("INSERT INTO paid (employee) VALUES (1)");
+    Transaction transaction(database);
+    EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid WHERE employee = 1 FOR UPDATE")), Values{1});
+    EXPECT_THROW(database.select("SELECT 1 / 0"), DatabaseError);
+    EXPECT_THROW(connectTo(testDatabase.name())->select("SELECT employee FROM paid FOR UPDATE NOWAIT"), DatabaseError);
 }
 
 // Statistics taken while a table was empty make the first plan scan it. That plan must not outlive the table's growth.
