@@ -106,7 +106,7 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     if (sent_.empty())
         moveGuard();
     const std::size_t write = queuedWrites_.size();
-    queuedWrites_.push_back(fmt::format("{}, con la sentencia {}", subject, oneLine(query.sql)));
+    queuedWrites_.push_back({std::string(subject), query.sql});
     sendPrepared(query.preparedName.c_str(), values, write);
     isGuardBehind_ = true;
     ++query.runs;
@@ -257,7 +257,10 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
         if (succeeded(result))
             continue;
         const std::size_t write = at < answers.sent.size() ? answers.sent[at].write : noWrite;
-        fail(result, write == noWrite ? std::string_view() : std::string_view(answers.writes[write]));
+        if (write == noWrite)
+            fail(result);
+        const Write& failed = answers.writes[write];
+        fail(result, fmt::format("{}, con la sentencia {}", failed.subject, oneLine(failed.sql)));
     }
 }
 

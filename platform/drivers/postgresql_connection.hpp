@@ -62,6 +62,11 @@ private:
     struct Sent {
         std::size_t write;
     };
+    /// A queued write, for its failure to name.
+    struct Write {
+        std::string subject;
+        std::string sql;
+    };
     struct Failure {
         std::string state;
         std::string message;
@@ -69,7 +74,7 @@ private:
     struct Answers {
         std::vector<Result> results;
         std::vector<Sent> sent;
-        std::vector<std::string> writes;
+        std::vector<Write> writes;
     };
 
     void openPipeline();
@@ -96,7 +101,7 @@ private:
     bool isBeginWaiting_ = false;
     bool isGuardBehind_ = false; ///< Writes have been sent since the guard was set.
     std::vector<Sent> sent_;
-    std::vector<std::string> queuedWrites_; ///< What each is, for its failure.
+    std::vector<Write> queuedWrites_;
     std::optional<Failure> failedWrite_;    ///< Spoils the transaction for COMMIT.
 };
 
