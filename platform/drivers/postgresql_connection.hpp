@@ -102,7 +102,7 @@ private:
     bool isGuardBehind_ = false; ///< Writes have been sent since the guard was set.
     std::vector<Sent> sent_;
     std::vector<Write> queuedWrites_;
-    std::optional<Failure> failedWrite_;    ///< Spoils the transaction for COMMIT.
+    std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
 };
 
 } // namespace nomina
