@@ -286,22 +286,27 @@ void measure(const std::string& name, int contracts, int pairs) {
 
     Replay replay;
     std::string replayed;
+    Seconds replayProcessor{};
     const auto engine = [&] { return liquidate(place.copy()); };
     const auto replaying = [&] {
         replayed = place.copy();
-        return timed([&] {
+        const Seconds before = processorTime();
+        const Seconds elapsed = timed([&] {
             replay = place.isServer() ? replayPostgresql(replayed, recording.statements)
                                       : replaySqlite(replayed, recording.statements);
         });
+        replayProcessor = processorTime() - before;
+        return elapsed;
     };
     Seconds engineTime{};
     Seconds replayTime{};
     const double engineToReplay = ratio(pairs, engine, replaying, engineTime, replayTime);
-    fmt::print(
-        "  engine:          {}, {:.0f} µs of them in its own process\n  {}: {}{}\n  engine / replay: {:.2f}, median of {} pairs\n",
-        rate(contracts, engineTime), engineProcessor.count() * 1e6 / contracts, bare, rate(contracts, replayTime),
-        place.isServer() ? fmt::format(", {:.1f} round trips each", double(replay.roundTrips) / contracts) : "",
-        engineToReplay, pairs);
+    fmt::print("  engine:          {}, {:.0f} µs of them in its own process\n  {}: {}, {:.0f} µs in its own process{}\n"
+               "  engine / replay: {:.2f}, median of {} pairs\n",
+               rate(contracts, engineTime), engineProcessor.count() * 1e6 / contracts, bare,
+               rate(contracts, replayTime), replayProcessor.count() * 1e6 / contracts,
+               place.isServer() ? fmt::format(", {:.1f} round trips each", double(replay.roundTrips) / contracts) : "",
+               engineToReplay, pairs);
     if (replay.failures > 0)
         fmt::print("  the replay saw {} statements fail\n", replay.failures);
     fmt::print("  written by the engine: {}\n  written by the replay: {}\n", writtenRows(*connectTo(recorded)),
