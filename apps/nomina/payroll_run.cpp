@@ -193,6 +193,7 @@ ContractResult PayrollRun::liquidate(const Contract& contract) {
 Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult& result) {
     const ContractKey& key = contract.key;
     resetEngine(contract);
+    readContractAhead(key);
     lock(key);
     if (!storedRows(key).isEmpty())
         return Outcome::skipped;
@@ -259,6 +260,18 @@ void PayrollRun::resetEngine(const Contract& contract) {
     static_cast<Inputs&>(engine_) = defaults_;
     engine_.GBoCntrtas = contract.hasBalance;
     applyRequestedInputs();
+}
+
+/// Whether the contract was paid, and what openContractDatasets() reads every time, sent with the lock.
+void PayrollRun::readContractAhead(const ContractKey& key) {
+    const auto [type, accrual] = filing();
+    engine_.readAhead(rowsOfPayroll, key, type, accrual, request_.liquidation, request_.period.from);
+    const auto& [company, employee, contract] = key;
+    data_.QryNmContr.readAhead({company, employee, contract});
+    engine_.QryDiaNTotal.readAhead({company, employee, contract});
+    data_.QryNovedades.readAhead({company, employee, contract, request_.period.to});
+    if (engine_.furtherParameters().isYes("gen_nove"))
+        engine_.QryNmNosde.readAhead({company, employee, contract, request_.prototype});
 }
 
 void PayrollRun::openContractDatasets(const ContractKey& key) {

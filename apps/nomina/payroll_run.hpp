@@ -83,6 +83,7 @@ private:
     /// Whether any payroll has rows of the contract that accrue when this one's do.
     bool paidOnThisDay(const ContractKey& key) const;
     void resetEngine(const Contract& contract);
+    void readContractAhead(const ContractKey& key);
     void openContractDatasets(const ContractKey& key);
     RunArguments argumentsOfContract();
     void adjustAfterRun(const RunArguments& run);

@@ -44,6 +44,12 @@ Dataset DaysAndBases::storedShares(const ContractKey& key, int prototype, Date p
                                 : select(QryValiBases, key, gExCodConc, prototype, payment);
 }
 
+void DaysAndBases::readStoredSharesAhead(const ContractKey& key, int prototype, Date payment) const {
+    // The accrual date of a share is known only as it is stored.
+    if (!gBoUsaFechaCausacion)
+        readAhead(QryValiBases, key, gExCodConc, prototype, payment);
+}
+
 bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const {
     return storedShares(key, PSiCodBase, PDeFecProc).locate("cod_conc", PSiCodConc);
 }

@@ -200,6 +200,8 @@ public:
     // base_rows.cpp
     /// The concepts whose share of a base NM_BASES holds already, for the concept being liquidated.
     Dataset storedShares(const ContractKey& key, int prototype, Date payment) const;
+    /// Sends that read ahead, when its values are known before the shares are valued.
+    void readStoredSharesAhead(const ContractKey& key, int prototype, Date payment) const;
     /// Whether this concept is among them.
     bool fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const;
     void insertabases(const Row& employee, const BaseRow& row);

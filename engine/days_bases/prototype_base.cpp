@@ -164,6 +164,8 @@ Extended DaysAndBases::pNmCalBase(const BaseRequest& request, int PSiCodProt, st
     showPrototype(*this, request.QryPrototipos, PSiCodProt, PStFilProt);
     const Row prototype = request.QryPrototipos.rowAt(0);
     const BaseValuation base{*this, request, prototype, averagingWindow(*this, request, prototype)};
+    if (gBoInserta)
+        readStoredSharesAhead(keyOf(request.QryEmpleados), prototype.integer("cod_prot"), GDtfec_pago);
     findConceptsWithValues(base, PSiCodProt);
 
     const Extended value = scaled(totalOfLines(base), prototype.number("por_base"));

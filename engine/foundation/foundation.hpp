@@ -98,6 +98,12 @@ public:
     std::int64_t execute(std::string_view sql, const Values&... values) const {
         return database().execute(sql, parameterValues(values...));
     }
+    /// Says that this read is expected soon, so that a server may receive it with the read before it.
+    template <class... Values>
+    void readAhead(std::string_view sql, const Values&... values) const {
+        const auto given = parameterValues(values...);
+        database().readAhead(sql, std::span<const Variant>(given));
+    }
     /// For rows that no run changes (range tables, the calendar): the database is asked once for each set of values,
     /// until the next set-up.
     Dataset selectUnchanging(std::string_view sql, std::span<const Variant> values) const;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -124,6 +125,14 @@ void SDatabase::executeScript(std::string_view script) {
     // What was prepared may no longer fit the tables and procedures.
     *cache_ = {};
     driver_->executeScript(script);
+}
+
+void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values) {
+    KeptStatement* const kept = cache_->find(sql);
+    if (kept == nullptr || kept->mayChangeRows || kept->parameterNames.size() != values.size() ||
+        !std::ranges::all_of(values, isStorable))
+        return;
+    kept->statement->readAhead(values);
 }
 
 std::vector<std::string> SDatabase::parameterNames(std::string_view sql) const {

@@ -50,6 +50,10 @@ public:
     void executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject);
     /// Runs several statements without parameters, such as a schema.
     void executeScript(std::string_view script);
+    /// Tells the connection that this read, which has run before, is expected soon with these values, so that a server
+    /// may receive it with the next statement that waits for an answer instead of in a round trip of its own. Its
+    /// answer serves only while nothing is written; a read that cannot be sent ahead is simply run when asked.
+    void readAhead(std::string_view sql, std::span<const Variant> values);
 
     /// The distinct parameter names of a statement, in order of first appearance.
     std::vector<std::string> parameterNames(std::string_view sql) const;

@@ -22,6 +22,10 @@ public:
         ResultSet ignored;
         run(values, ignored);
     }
+
+    /// Hears that a read of these values is expected soon. A driver may send it with the next statement that waits
+    /// for its answer, and answer that read from it when nothing has been written in between.
+    virtual void readAhead(std::span<const Variant> values) { static_cast<void>(values); }
 };
 
 class Procedure {
@@ -54,7 +58,9 @@ public:
     virtual bool isInTransaction() const = 0;
 };
 
-/// Throws DatabaseError for a value that no database may be given: an infinity, a NaN or a text with a null character.
+/// False for a value that no database may be given: an infinity, a NaN or a text with a null character.
+bool isStorable(const Variant& value);
+/// Throws DatabaseError for a value that is not storable.
 void requireStorable(const Variant& value, std::string_view parameterName);
 
 } // namespace nomina

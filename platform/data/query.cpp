@@ -71,6 +71,13 @@ std::vector<std::string> SQuery::parameterNames() const {
     return database().parameterNames(sql_);
 }
 
+void SQuery::readAhead(std::initializer_list<Variant> values) const {
+    const std::span<const Variant> given(values.begin(), values.size());
+    if (!std::ranges::any_of(answers_,
+                             [given](const Answer& answer) { return std::ranges::equal(answer.values, given); }))
+        database().readAhead(sql_, given);
+}
+
 void SQuery::fetch(std::span<const Variant> values, ResultSet& rows) {
     const auto kept = std::ranges::find_if(
         answers_, [values](const Answer& answer) { return std::ranges::equal(answer.values, values); });

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <utility>
@@ -21,6 +22,8 @@ constexpr std::size_t noWrite = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t maxWaiting = 300;
 /// The runs after which a statement's plan is first made again; then it is made again at each doubling.
 constexpr std::uint64_t firstReplanning = 64;
+/// More reads sent ahead than any caller expects at once.
+constexpr std::size_t maxReadsAhead = 16;
 
 bool succeeded(const PGresult* result) {
     const ExecStatusType status = PQresultStatus(result);
@@ -64,6 +67,10 @@ PostgresqlConnection::PostgresqlConnection(const std::string& uri, StatementReco
 }
 
 PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<const char* const> values) {
+    if (!query.isRead)
+        dropAnswersAhead();
+    else if (Result answer = takeReadAhead(query, values))
+        return answer;
     PGconn* const connection = handle_.get();
     const bool isGuarded = isInTransaction();
     if (isDueForPlan(query)) {
@@ -83,16 +90,103 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
         isNew ? send(PQsendPrepare(connection, name.c_str(), query.sql.c_str(), 0, nullptr), noWrite) : 0;
     const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
     ++query.runs;
+    bool isGuardAfter = query.isRead;
+    if (!readsAhead_.empty()) {
+        // What they see must not depend on whether they fail, so a write's guard goes before them.
+        if (!isGuardAfter) {
+            sendPrepared(releaseGuard, {}, noWrite);
+            sendPrepared(setGuard, {}, noWrite);
+            isGuardAfter = true;
+        }
+        sendReadsAhead(query, values);
+    }
 
     Answers answers = collect();
     if (isNew && succeeded(answers.results[preparation].get()))
         query.preparedName = name;
+    const bool aheadFailed = keepReadsAhead(answers);
     requireSuccess(answers);
-    isGuardBehind_ = isGuarded && !query.isRead;
+    isGuardBehind_ = isGuarded && !isGuardAfter;
+    // Only reads followed the guard, and they are undone with the failure.
+    if (aheadFailed && PQtransactionStatus(connection) == PQTRANS_INERROR)
+        executeNow("ROLLBACK TO guard");
     return std::move(answers.results[execution]);
 }
 
+void PostgresqlConnection::readAhead(Query& query, std::span<const char* const> values) {
+    if (!query.isRead || !isInTransaction() || query.preparedName.empty() || readsAhead_.size() >= maxReadsAhead ||
+        std::ranges::any_of(readsAhead_, [&](const ReadAhead& ahead) { return isReadOf(ahead, query, values); }))
+        return;
+    ReadAhead& ahead = readsAhead_.emplace_back(ReadAhead{.query = &query, .command = noWrite});
+    ahead.values.reserve(values.size());
+    for (const char* value : values)
+        ahead.values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+}
+
+bool PostgresqlConnection::isReadOf(const ReadAhead& ahead, const Query& query, std::span<const char* const> values) {
+    return ahead.query == &query && std::ranges::equal(ahead.values, values, [](const auto& kept, const char* value) {
+               return kept ? value != nullptr && *kept == value : value == nullptr;
+           });
+}
+
+void PostgresqlConnection::dropAnswersAhead() {
+    // Those still waiting go after the write, and see it.
+    std::erase_if(readsAhead_, [](const ReadAhead& ahead) { return ahead.answer != nullptr; });
+}
+
+PostgresqlConnection::Result PostgresqlConnection::takeReadAhead(const Query& query,
+                                                                 std::span<const char* const> values) {
+    const auto found = std::ranges::find_if(
+        readsAhead_, [&](const ReadAhead& ahead) { return ahead.answer && isReadOf(ahead, query, values); });
+    if (found == readsAhead_.end())
+        return {nullptr, PQclear};
+    Result answer = std::move(found->answer);
+    readsAhead_.erase(found);
+    return answer;
+}
+
+void PostgresqlConnection::sendReadsAhead(const Query& ran, std::span<const char* const> values) {
+    // A plan due to be made again is made when the read is asked for.
+    std::erase_if(readsAhead_, [&](const ReadAhead& ahead) {
+        return !ahead.answer && (isReadOf(ahead, ran, values) || isDueForPlan(*ahead.query));
+    });
+    std::vector<const char*> texts;
+    for (ReadAhead& ahead : readsAhead_) {
+        if (ahead.answer)
+            continue;
+        texts.clear();
+        for (const std::optional<std::string>& value : ahead.values)
+            texts.push_back(value ? value->c_str() : nullptr);
+        record(ahead.query->sql, texts);
+        ahead.command = sendPrepared(ahead.query->preparedName.c_str(), texts, noWrite);
+        ++ahead.query->runs;
+    }
+}
+
+bool PostgresqlConnection::keepReadsAhead(Answers& answers) {
+    std::size_t first = answers.sent.size();
+    bool failed = false;
+    for (ReadAhead& ahead : readsAhead_) {
+        if (ahead.command == noWrite)
+            continue;
+        first = std::min(first, ahead.command);
+        if (succeeded(answers.results[ahead.command].get()))
+            ahead.answer = std::move(answers.results[ahead.command]);
+        else
+            failed = true;
+        ahead.command = noWrite;
+    }
+    std::erase_if(readsAhead_, [](const ReadAhead& ahead) { return !ahead.answer; });
+    // They were sent last, after the statement whose answers the caller reads.
+    const auto count = static_cast<std::ptrdiff_t>(answers.sent.size() - first);
+    answers.sent.erase(answers.sent.begin() + static_cast<std::ptrdiff_t>(first), answers.sent.end());
+    answers.results.erase(answers.results.begin() + static_cast<std::ptrdiff_t>(first),
+                          answers.results.begin() + static_cast<std::ptrdiff_t>(first) + count);
+    return failed;
+}
+
 void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject) {
+    dropAnswersAhead();
     // A query that has not been prepared yet may still be refused for the types of its values, and be made again.
     if (!isInTransaction() || query.preparedName.empty() || isDueForPlan(query)) {
         run(query, values);
@@ -113,11 +207,13 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
 }
 
 void PostgresqlConnection::retire(const Query& query) {
+    std::erase_if(readsAhead_, [&](const ReadAhead& ahead) { return ahead.query == &query; });
     if (!query.preparedName.empty())
         retiredNames_.push_back(query.preparedName);
 }
 
 void PostgresqlConnection::begin() {
+    readsAhead_.clear();
     flush();
     record("BEGIN");
     isBeginWaiting_ = true;
@@ -125,6 +221,7 @@ void PostgresqlConnection::begin() {
 }
 
 void PostgresqlConnection::commit() {
+    readsAhead_.clear();
     record("COMMIT");
     if (failedWrite_)
         throwFailure(*failedWrite_);
@@ -142,6 +239,7 @@ void PostgresqlConnection::commit() {
 }
 
 void PostgresqlConnection::rollback() {
+    readsAhead_.clear();
     record("ROLLBACK");
     failedWrite_.reset();
     isGuardBehind_ = false;
@@ -157,6 +255,7 @@ void PostgresqlConnection::rollback() {
 }
 
 void PostgresqlConnection::executeScript(const std::string& script) {
+    readsAhead_.clear();
     flush();
     record(script);
     executeNow(script.c_str());
@@ -164,6 +263,7 @@ void PostgresqlConnection::executeScript(const std::string& script) {
 }
 
 void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointChange change) {
+    readsAhead_.clear();
     flush();
     record(sql);
     switch (change) {
@@ -293,6 +393,7 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
         sent_.clear();
         queuedWrites_.clear();
     }
+    readsAhead_.clear();
     // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
     isGuardBehind_ = false;
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.

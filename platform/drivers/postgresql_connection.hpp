@@ -22,6 +22,9 @@ namespace nomina {
 /// Writes whose answer is not needed wait in the pipeline for the next statement or the COMMIT, and BEGIN, with the
 /// guard, waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
 /// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A
+/// read that the caller expects soon goes after the next statement that waits for its answer, behind the guard, and
+/// answers its own run while nothing has been written since; should it fail, the guard undoes it and it is run again
+/// when asked. A
 /// kept plan is made again each time its statement's runs double, so that it follows tables that grow during a run
 /// whatever their statistics said when it was first made.
 class PostgresqlConnection {
@@ -42,6 +45,9 @@ public:
     /// Like run(), but inside a transaction the query waits to go with the next statement or the COMMIT. Should it
     /// fail there, the failure names `subject` and the query, and the transaction can only be rolled back.
     void queue(Query& query, std::span<const char* const> values, std::string_view subject);
+    /// Inside a transaction, sends a read of a prepared query after the next statement that is run, so that a run of
+    /// it with the same values before any later write takes that answer without a round trip of its own.
+    void readAhead(Query& query, std::span<const char* const> values);
     /// Has the server forget the query, along with the next one that is run.
     void retire(const Query& query);
 
@@ -76,6 +82,13 @@ private:
         std::vector<Sent> sent;
         std::vector<Write> writes;
     };
+    /// A read sent ahead, before and after its answer comes.
+    struct ReadAhead {
+        Query* query;
+        std::vector<std::optional<std::string>> values;
+        std::size_t command; ///< Its place in the pipeline that carries it.
+        Result answer{nullptr, PQclear};
+    };
 
     void openPipeline();
     std::size_t send(int accepted, std::size_t write);
@@ -88,6 +101,15 @@ private:
     void moveGuard();
     void executeNow(const char* sql);
     bool isDueForPlan(const Query& query) const;
+    static bool isReadOf(const ReadAhead& ahead, const Query& query, std::span<const char* const> values);
+    /// Drops the answers that a write makes stale.
+    void dropAnswersAhead();
+    /// The answer of the same read sent ahead, or null.
+    Result takeReadAhead(const Query& query, std::span<const char* const> values);
+    /// Sends the reads waiting to go ahead, but one that is `ran`'s own.
+    void sendReadsAhead(const Query& ran, std::span<const char* const> values);
+    /// Takes the answers of the reads sent ahead out of `answers`; true when one of them failed.
+    bool keepReadsAhead(Answers& answers);
     void record(std::string_view sql, std::span<const char* const> values = {});
     /// Names the queued write that failed, if it was one.
     [[noreturn]] void fail(const PGresult* result, std::string_view write = {});
@@ -103,6 +125,7 @@ private:
     std::vector<Sent> sent_;
     std::vector<Write> queuedWrites_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
+    std::vector<ReadAhead> readsAhead_;
 };
 
 } // namespace nomina

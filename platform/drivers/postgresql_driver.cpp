@@ -101,6 +101,11 @@ public:
         connection_.queue(query_, pointers_, subject);
     }
 
+    void readAhead(std::span<const Variant> values) override {
+        bind(values);
+        connection_.readAhead(query_, pointers_);
+    }
+
 private:
     void bind(std::span<const Variant> values) {
         for (std::size_t position = 0; position < values.size(); ++position) {

@@ -73,11 +73,22 @@ public:
         });
     }
 
+    /// Only where these types of values have run before.
+    void readAhead(std::span<const Variant> values) override {
+        castsOf(values);
+        if (const auto made = statements_.find(casts_); made != statements_.end() && made->second)
+            made->second->readAhead(values);
+    }
+
 private:
-    template <class Run>
-    std::int64_t typed(std::span<const Variant> values, Run run) {
+    void castsOf(std::span<const Variant> values) {
         for (std::size_t position = 0; position < values.size(); ++position)
             casts_[position] = castOf(values[position], operands_[position]);
+    }
+
+    template <class Run>
+    std::int64_t typed(std::span<const Variant> values, Run run) {
+        castsOf(values);
         std::unique_ptr<Statement>& statement = statements_[casts_];
         try {
             if (statement)

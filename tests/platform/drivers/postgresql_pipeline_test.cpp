@@ -154,6 +154,84 @@ TEST_F(PostgresqlPipeline, ARowLockedByASelectStaysLockedAfterAFailedRead) {
     EXPECT_THROW(connectTo(testDatabase.name())->select("SELECT employee FROM paid FOR UPDATE NOWAIT"), DatabaseError);
 }
 
+// A read that the engine expects next travels with the read before it, and serves only while nothing is written.
+TEST_F(PostgresqlPipeline, AReadSentAheadAnswersItsRunUntilSomethingIsWritten) {
+    PostgresqlConnection connection(testDatabase.name());
+    Query writing = insert();
+    Query counting{.sql = "SELECT COUNT(*) FROM paid", .isRead = true};
+    Query finding{.sql = "SELECT COUNT(*) FROM paid WHERE employee = $1::int8", .isRead = true};
+    const std::array<const char*, 1> one{"1"}, two{"2"};
+    const auto firstOf = [&](Query& query, std::span<const char* const> values) {
+        return firstValue(connection.run(query, values));
+    };
+
+    connection.begin();
+    connection.queue(writing, one, "el pago");
+    EXPECT_EQ(firstOf(counting, {}), "1");
+    EXPECT_EQ(firstOf(finding, one), "1");
+    const auto start = connection.roundTrips();
+    connection.readAhead(finding, one);
+    connection.readAhead(finding, two);
+    EXPECT_EQ(connection.roundTrips(), start);
+    EXPECT_EQ(firstOf(counting, {}), "1");
+    EXPECT_EQ(connection.roundTrips(), start + 1);
+    EXPECT_EQ(firstOf(finding, two), "0");
+    EXPECT_EQ(firstOf(finding, one), "1");
+    EXPECT_EQ(connection.roundTrips(), start + 1);
+    // Taken once: asked again, the read goes to the server.
+    EXPECT_EQ(firstOf(finding, one), "1");
+    EXPECT_EQ(connection.roundTrips(), start + 2);
+
+    // A write in between: the answer read ahead no longer holds.
+    connection.readAhead(finding, two);
+    EXPECT_EQ(firstOf(counting, {}), "1");
+    connection.queue(writing, two, "el pago");
+    EXPECT_EQ(firstOf(finding, two), "1");
+    EXPECT_EQ(connection.roundTrips(), start + 4);
+    // One still waiting goes after the write, and sees it.
+    const std::array<const char*, 1> three{"3"};
+    connection.readAhead(finding, three);
+    connection.queue(writing, three, "el pago");
+    EXPECT_EQ(firstOf(counting, {}), "3");
+    EXPECT_EQ(firstOf(finding, three), "1");
+    EXPECT_EQ(connection.roundTrips(), start + 5);
+    // Nor does one read ahead of another transaction.
+    connection.readAhead(finding, two);
+    EXPECT_EQ(firstOf(counting, {}), "3");
+    connection.rollback();
+    connection.begin();
+    EXPECT_EQ(firstOf(finding, two), "0");
+    connection.commit();
+    EXPECT_EQ(stored(), Values{});
+}
+
+TEST_F(PostgresqlPipeline, AReadSentAheadThatFailsSpoilsNeitherItsCarrierNorTheTransaction) {
+    PostgresqlConnection connection(testDatabase.name());
+    Query writing = insert();
+    Query counting{.sql = "SELECT COUNT(*) FROM paid", .isRead = true};
+    Query dividing{.sql = "SELECT 10 / $1::int4", .isRead = true};
+    const std::array<const char*, 1> one{"1"}, zero{"0"};
+    database.execute("INSERT INTO paid (employee) VALUES (9)");
+
+    connection.begin();
+    EXPECT_EQ(firstValue(connection.run(dividing, one)), "10");
+    connection.queue(writing, one, "el pago");
+    connection.readAhead(dividing, zero);
+    EXPECT_EQ(firstValue(connection.run(counting, {})), "2");
+    EXPECT_EQ(firstValue(connection.run(dividing, one)), "10");
+    // Asked for, it runs again and fails as itself.
+    EXPECT_THROW(connection.run(dividing, zero), DatabaseError);
+
+    // Behind a statement that locks a row, its failure does not undo the lock.
+    Query locking{"SELECT employee FROM paid WHERE employee = 9 FOR UPDATE"};
+    connection.readAhead(dividing, zero);
+    EXPECT_EQ(firstValue(connection.run(locking, {})), "9");
+    EXPECT_THROW(connectTo(testDatabase.name())->select("SELECT employee FROM paid FOR UPDATE NOWAIT"), DatabaseError);
+    EXPECT_EQ(firstValue(connection.run(dividing, one)), "10");
+    connection.commit();
+    EXPECT_EQ(stored(), (Values{1, 9}));
+}
+
 // Statistics taken while a table was empty make the first plan scan it. That plan must not outlive the table's growth.
 TEST_F(PostgresqlPipeline, APlanMadeOnAnEmptyTableIsMadeAgainOnceItHasGrown) {
     database.executeScript("ANALYZE paid");
