@@ -72,12 +72,18 @@ std::string numberedSql(const SqlText& sql) {
     return renderSql(sql.tokens, [](const SqlToken& token) { return fmt::format("${}", token.parameter + 1); });
 }
 
-std::string parameterText(const Variant& value) {
+/// Writes over `text`, whose storage serves the parameter's value at every run.
+void writeParameterText(const Variant& value, std::string& text) {
+    text.clear();
     switch (value.type()) {
     // The shortest text that gives back the same number.
-    case ValueType::number: return fmt::to_string(static_cast<double>(value.asNumber()));
-    case ValueType::date: return value.asDate().iso();
-    default: return value.asText();
+    case ValueType::number:
+        fmt::format_to(std::back_inserter(text), "{}", static_cast<double>(value.asNumber()));
+        break;
+    case ValueType::integer: fmt::format_to(std::back_inserter(text), "{}", value.asInt64()); break;
+    case ValueType::date: text.assign(value.asDate().isoText().view()); break;
+    case ValueType::text: text.assign(value.textView()); break;
+    case ValueType::null: break;
     }
 }
 
@@ -109,7 +115,7 @@ public:
 private:
     void bind(std::span<const Variant> values) {
         for (std::size_t position = 0; position < values.size(); ++position) {
-            texts_[position] = parameterText(values[position]);
+            writeParameterText(values[position], texts_[position]);
             pointers_[position] = values[position].isNull() ? nullptr : texts_[position].c_str();
         }
     }
