@@ -146,13 +146,11 @@ PostgresqlConnection::Result PostgresqlConnection::takeReadAhead(const Query& qu
 }
 
 void PostgresqlConnection::sendReadsAhead(const Query& ran, std::span<const char* const> values) {
-    // A plan due to be made again is made when the read is asked for.
-    std::erase_if(readsAhead_, [&](const ReadAhead& ahead) {
-        return !ahead.answer && (isReadOf(ahead, ran, values) || isDueForPlan(*ahead.query));
-    });
+    std::erase_if(readsAhead_, [&](const ReadAhead& ahead) { return !ahead.answer && isReadOf(ahead, ran, values); });
     std::vector<const char*> texts;
     for (ReadAhead& ahead : readsAhead_) {
-        if (ahead.answer)
+        // A plan due to be made again is made when the read is asked for; one sent before it may have made it due.
+        if (ahead.answer || isDueForPlan(*ahead.query))
             continue;
         texts.clear();
         for (const std::optional<std::string>& value : ahead.values)

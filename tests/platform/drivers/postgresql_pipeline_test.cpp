@@ -253,5 +253,35 @@ TEST_F(PostgresqlPipeline, APlanMadeOnAnEmptyTableIsMadeAgainOnceItHasGrown) {
     EXPECT_THAT(plan(), testing::HasSubstr("Index"));
 }
 
+// Reads sent ahead count as runs, and two of them in one pipeline must not step over the run due to make the plan.
+TEST_F(PostgresqlPipeline, ReadsSentAheadLeaveThePlanDueAtItsDoubling) {
+    database.executeScript("ANALYZE paid");
+    PostgresqlConnection connection(testDatabase.name());
+    Query reading{.sql = "SELECT amount FROM paid WHERE employee = $1::int8", .isRead = true};
+    Query counting{.sql = "SELECT COUNT(*) FROM paid", .isRead = true};
+    const std::array<const char*, 1> seven{"7"}, eight{"8"}, nine{"9"};
+    const auto plan = [&] {
+        Query explaining{fmt::format("EXPLAIN EXECUTE {}(7)", reading.preparedName)};
+        return firstValue(connection.run(explaining, {}));
+    };
+    connection.begin();
+    for (int time = 0; time < 63; ++time)
+        connection.run(reading, seven);
+    EXPECT_THAT(plan(), testing::HasSubstr("Seq Scan"));
+    connection.run(counting, {});
+    connection.commit();
+    database.executeScript("INSERT INTO paid SELECT n, n FROM generate_series(1, 20000) n");
+
+    connection.begin();
+    connection.readAhead(reading, eight);
+    connection.readAhead(reading, nine);
+    EXPECT_EQ(firstValue(connection.run(counting, {})), "20000");
+    EXPECT_EQ(firstValue(connection.run(reading, eight)), "8");
+    EXPECT_EQ(firstValue(connection.run(reading, nine)), "9");
+    EXPECT_EQ(firstValue(connection.run(reading, seven)), "7");
+    EXPECT_THAT(plan(), testing::HasSubstr("Index"));
+    connection.commit();
+}
+
 } // namespace
 } // namespace nomina
