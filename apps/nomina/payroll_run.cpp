@@ -270,7 +270,8 @@ void PayrollRun::readContractAhead(const ContractKey& key) {
     data_.QryNmContr.readAhead({company, employee, contract});
     engine_.QryDiaNTotal.readAhead({company, employee, contract});
     data_.QryNovedades.readAhead({company, employee, contract, request_.period.to});
-    if (engine_.furtherParameters().isYes("gen_nove"))
+    // Only on settings read already: a failure to read them belongs after the question whether it was paid.
+    if (engine_.QryNmEparc.isOpen() && engine_.QryNmEparc.isYes("gen_nove"))
         engine_.QryNmNosde.readAhead({company, employee, contract, request_.prototype});
 }
 
