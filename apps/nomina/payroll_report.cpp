@@ -19,16 +19,33 @@ constexpr char deduction = 'E';
 constexpr std::size_t nameWidth = 30;
 constexpr std::size_t contractsPerUpdate = 50;
 
+/// The cents of a rounded amount, in figures with the point before the last two. An amount rounded to cents lies
+/// so near a whole number of cents that, below this bound, multiplying by 100 lands on it exactly.
+std::string centsText(Extended rounded) {
+    constexpr Extended exactBelow = 1e15L;
+    const Extended magnitude = std::abs(rounded);
+    if (!(magnitude < exactBelow))
+        return fmt::format("{:.2f}", magnitude);
+    const long long cents = std::llround(magnitude * 100);
+    std::string text = std::to_string(cents / 100);
+    const auto fraction = static_cast<char>(cents % 100);
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    text += static_cast<char>('0' + fraction % 10);
+    return text;
+}
+
 /// As in Colombia: 1.234.567,89. Whole amounts show no cents.
 std::string pesos(Extended value) {
-    std::string text = fmt::format("{:.2f}", std::abs(RedondearFloat(value, -2)));
+    const Extended rounded = RedondearFloat(value, -2);
+    std::string text = centsText(rounded);
     std::size_t mark = text.size() - 3;
     text[mark] = ',';
     if (text.ends_with(",00"))
         text.resize(mark);
     for (; mark > 3; mark -= 3)
         text.insert(mark - 3, 1, '.');
-    return RedondearFloat(value, -2) < 0 ? '-' + text : text;
+    return rounded < 0 ? '-' + text : text;
 }
 
 /// The contract number and the names come from the data, and so are shown escaped, in columns that stay aligned.
