@@ -56,9 +56,9 @@ bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PD
 
 void DaysAndBases::insertabases(const Row& employee, const BaseRow& row) {
     const ContractKey key = keyOf(employee);
-    executeUnanswered(std::nullopt, fmt::format("la base del concepto {}", gExCodConc), QryNmbases, GStCodiUsua, now(),
-                      gStActEsta, key, gStIndProceso, gExCodConc, row.Pcodprot, row.Pcodconc, row.Pvalbase,
-                      row.PDtFecbase, row.PDtFecLiqu, leftmost(gStObserva, observationLength));
+    executeUnanswered(std::nullopt, {"la base", gExCodConc}, QryNmbases, GStCodiUsua, now(), gStActEsta, key,
+                      gStIndProceso, gExCodConc, row.Pcodprot, row.Pcodconc, row.Pvalbase, row.PDtFecbase,
+                      row.PDtFecLiqu, leftmost(gStObserva, observationLength));
     commitOnOracle();
 
     if (gBoInsertaBasld && !fBoBuscarBaseLD(key, gStTipProceso, row.PDtFecLiqu, row.Pcodconc))

@@ -64,6 +64,12 @@ struct PrototypeSums {
     Extended PExPorBase = 0; ///< The part of the base that comes from the salary and the fixed concepts.
 };
 
+/// What a write stores, for the message of its failure: "la base" of concept 12 is named "la base del concepto 12".
+struct WriteSubject {
+    std::string_view what;
+    int conceptCode = 0;
+};
+
 /// The kind of average that gives a concept's plain sum.
 inline constexpr char plainSum = 'P';
 
@@ -119,11 +125,11 @@ public:
         return executeWrite(paidConcept, sql, std::span<const Variant>(parameterValues(values...)));
     }
     /// The same for a write whose count of rows is not wanted: a server may receive it with the next statement, and its
-    /// failure then names `subject`.
-    void executeUnanswered(std::optional<int> paidConcept, std::string_view subject, std::string_view sql,
+    /// failure then names `subject`, whose text is made without an allocation.
+    void executeUnanswered(std::optional<int> paidConcept, WriteSubject subject, std::string_view sql,
                            std::span<const Variant> values);
     template <class... Values>
-    void executeUnanswered(std::optional<int> paidConcept, std::string_view subject, std::string_view sql,
+    void executeUnanswered(std::optional<int> paidConcept, WriteSubject subject, std::string_view sql,
                            const Values&... values) {
         executeUnanswered(paidConcept, subject, sql, std::span<const Variant>(parameterValues(values...)));
     }

@@ -1,7 +1,10 @@
 #include "engine/foundation/server_procedure.hpp"
 #include "engine/foundation/weighted_sums.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 
 namespace nomina {
 namespace {
@@ -168,9 +171,13 @@ std::int64_t Foundation::executeWrite(std::optional<int> paidConcept, std::strin
     return changed;
 }
 
-void Foundation::executeUnanswered(std::optional<int> paidConcept, std::string_view subject, std::string_view sql,
+void Foundation::executeUnanswered(std::optional<int> paidConcept, WriteSubject subject, std::string_view sql,
                                    std::span<const Variant> values) {
-    keepPaidSumsAcross(paidSums, database(), paidConcept, [&] { database().executeUnanswered(sql, values, subject); });
+    std::array<char, 128> text{};
+    const auto written =
+        fmt::format_to_n(text.data(), text.size(), "{} del concepto {}", subject.what, subject.conceptCode);
+    const std::string_view named(text.data(), std::min(written.size, text.size()));
+    keepPaidSumsAcross(paidSums, database(), paidConcept, [&] { database().executeUnanswered(sql, values, named); });
 }
 
 Extended Foundation::ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc,

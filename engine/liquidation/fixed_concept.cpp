@@ -69,9 +69,8 @@ private:
             amount_.value = RedondearFloat(std::max<Extended>(amount_.value, 0), withholdingPower(amount_.value));
         // A concept that pays nothing has no base to show.
         if (amount_.value == 0 && engine_.gBoInserta && call_.QryConceptos.isYes("man_base"))
-            engine_.executeUnanswered(std::nullopt, fmt::format("las bases del concepto {}", engine_.gSmCodConc),
-                                      deleteUnprocessedBases, key_, engine_.GDtfec_pago.atMidnight(),
-                                      engine_.gSmCodConc);
+            engine_.executeUnanswered(std::nullopt, {"las bases", engine_.gSmCodConc}, deleteUnprocessedBases, key_,
+                                      engine_.GDtfec_pago.atMidnight(), engine_.gSmCodConc);
         if (contains(engine_.gStFormula, "APL_NILE"))
             engine_.gBoDescLey = true;
     }

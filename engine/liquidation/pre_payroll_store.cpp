@@ -146,7 +146,7 @@ void storeRow(Liquidation& engine, const PrePayrollEntry& entry, int conceptCode
     const bool byContract =
         role != WithholdingRole::none && engine.gInNumCont > 1 && engine.gBoLiqTota && engine.gBoZ0000083;
     if (!byContract || (role == WithholdingRole::current && entry.PDeValResu > 0)) {
-        engine.executeUnanswered(conceptCode, fmt::format("la prenómina del concepto {}", conceptCode), QryInsPreno,
+        engine.executeUnanswered(conceptCode, {"la prenómina", conceptCode}, QryInsPreno,
                                  std::span<const Variant>(row.values));
         ++engine.gSmConteoPreno;
         engine.commitOnOracle();
