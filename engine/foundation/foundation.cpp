@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
+
 namespace nomina {
 namespace {
 
@@ -15,6 +18,13 @@ Object& supplied(Object* object, std::string_view name) {
     if (object == nullptr)
         throw Error(fmt::format("No se ha asignado {} al motor de nómina.", name));
     return *object;
+}
+
+/// The shortest text that reads back as the same double.
+void appendNumber(std::string& text, Extended number) {
+    std::array<char, 32> figures{};
+    const auto written = std::to_chars(figures.data(), figures.data() + figures.size(), static_cast<double>(number));
+    text.append(figures.data(), written.ptr);
 }
 
 const Dataset& readOnce(Dataset& kept, const Foundation& engine, std::string_view sql) {
@@ -82,9 +92,13 @@ Dataset Foundation::selectUnchanging(std::string_view sql, std::span<const Varia
         switch (value.type()) {
         case ValueType::null: break;
         case ValueType::integer: key += std::to_string(value.asInt64()); break;
-        case ValueType::number: key += fmt::format("{}", static_cast<double>(value.asNumber())); break;
+        case ValueType::number: appendNumber(key, value.asNumber()); break;
         case ValueType::date: key += value.asDate().isoText().view(); break;
-        case ValueType::text: key += fmt::format("{}:{}", value.textView().size(), value.textView()); break;
+        case ValueType::text:
+            key += std::to_string(value.textView().size());
+            key += ':';
+            key += value.textView();
+            break;
         }
         key += '\x1f';
     }
