@@ -54,7 +54,8 @@ std::vector<Row> guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRo
     if (!QryDeCon.isOpen())
         throw Error("Perdida conexión con Detalle de Conceptos");
     const int code = conceptRow.integer("cod_conc");
-    const auto conceptAt = [&](std::size_t position) { return QryDeCon.rowAt(position).integer("cod_conc"); };
+    const std::size_t column = QryDeCon.columns().positionOf("cod_conc");
+    const auto conceptAt = [&](std::size_t position) { return QryDeCon.rowAt(position).fieldAt(column).asInteger(); };
     std::size_t first = 0;
     for (std::size_t last = QryDeCon.rowCount(); first < last;) {
         const std::size_t middle = std::midpoint(first, last);
