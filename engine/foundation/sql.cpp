@@ -55,7 +55,9 @@ std::optional<Row> findConcept(const Dataset& rows, int conceptCode) {
     const std::size_t column = rows.columns().positionOf("cod_conc");
     const Variant wanted(conceptCode);
     for (const Row& row : rows) {
-        if (row.fieldAt(column) == wanted)
+        // Codes are read as whole numbers; anything else compares as the dataset's values always do.
+        const Variant& code = row.fieldAt(column);
+        if (code.type() == ValueType::integer ? code.asInt64() == conceptCode : code == wanted)
             return row;
     }
     return std::nullopt;
