@@ -9,6 +9,6 @@ namespace nomina {
 std::string PNmLimpiarFormula(std::string_view text);
 
 /// Works out a condition, whose marks become those in force. An empty one holds.
-PairResult checkCondition(Foundation& engine, std::string condition);
+PairResult checkCondition(Foundation& engine, std::string_view condition);
 
 } // namespace nomina

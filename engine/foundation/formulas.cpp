@@ -22,6 +22,11 @@ bool isNameCharacter(char character) {
     return character == '_' || std::isalnum(static_cast<unsigned char>(character)) != 0;
 }
 
+/// Line breaks and tabs leave no blank behind in a formula.
+bool isLeftOut(char character) {
+    return character == '\r' || character == '\n' || character == '\t';
+}
+
 /// Takes one kind of mark out of a text, and lists the names that carried it.
 void takeMarks(std::string& text, char mark, std::vector<std::string>& names) {
     names.clear();
@@ -128,12 +133,35 @@ bool anyFormula(const Row& formulas, Test test) {
 
 std::string PNmLimpiarFormula(std::string_view text) {
     std::string cleaned(trim(text));
-    std::erase_if(cleaned, [](char character) { return character == '\r' || character == '\n' || character == '\t'; });
+    std::erase_if(cleaned, isLeftOut);
     return cleaned;
 }
 
-PairResult checkCondition(Foundation& engine, std::string condition) {
-    takeMarks(engine, condition);
+namespace {
+
+/// The text as the evaluator takes it, without its marks, whose names become those in force. Most texts carry no
+/// mark and are read where they lie; `copy` keeps one that had to change.
+std::string_view unmarked(Foundation& engine, std::string_view text, std::string& copy) {
+    if (text.find(balanceMark) == std::string_view::npos && text.find(quantityMark) == std::string_view::npos) {
+        engine.clearMarks();
+        return text;
+    }
+    copy.assign(text);
+    takeMarks(engine, copy);
+    return copy;
+}
+
+/// The same as PNmLimpiarFormula, read where it lies when there is nothing to take out but blanks around it.
+std::string_view cleaned(std::string_view text, std::string& copy) {
+    const std::string_view trimmed = trim(text);
+    if (std::ranges::none_of(trimmed, isLeftOut))
+        return trimmed;
+    copy = PNmLimpiarFormula(text);
+    return copy;
+}
+
+/// A condition whose marks are taken already.
+PairResult conditionOutcome(Foundation& engine, std::string_view condition) {
     if (trim(condition).empty())
         return {};
     const auto analysis = engine.AnaCondicion.Analisis(condition);
@@ -141,6 +169,13 @@ PairResult checkCondition(Foundation& engine, std::string condition) {
             .failed = analysis.failed,
             .result = {},
             .reason = analysis.failed ? "Condición: " + engine.AnaCondicion.lastError() : ""};
+}
+
+} // namespace
+
+PairResult checkCondition(Foundation& engine, std::string_view condition) {
+    std::string copy;
+    return conditionOutcome(engine, unmarked(engine, condition, copy));
 }
 
 ConceptValue Foundation::PNmValorConcepto(const Row& conceptRow, const Row* novelty, PayrollType PChTipNomi,
@@ -163,10 +198,15 @@ ConceptValue Foundation::PNmValorConcepto(const Row& conceptRow, const Row* nove
 }
 
 PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
-    std::string formula = PNmLimpiarFormula(formulas.value);
-    gStFormula = formula;
-    PairResult outcome = checkCondition(*this, PNmLimpiarFormula(formulas.condition));
-    takeMarks(*this, formula);
+    std::string cleanedValue;
+    std::string cleanedCondition;
+    std::string unmarkedValue;
+    std::string unmarkedCondition;
+    const std::string_view value = cleaned(formulas.value, cleanedValue);
+    gStFormula = value;
+    PairResult outcome =
+        conditionOutcome(*this, unmarked(*this, cleaned(formulas.condition, cleanedCondition), unmarkedCondition));
+    const std::string_view formula = unmarked(*this, value, unmarkedValue);
     if (!outcome.holds || outcome.failed || trim(formula).empty())
         return outcome;
 
