@@ -54,8 +54,16 @@ bool hasSinglePair(const Row& conceptRow) {
     return conceptRow.isYes("for_unic");
 }
 
+/// Consecutive rows of a dataset, read where they lie.
+struct RowsBetween {
+    Dataset::Iterator first;
+    Dataset::Iterator last;
+    Dataset::Iterator begin() const { return first; }
+    Dataset::Iterator end() const { return last; }
+};
+
 /// A concept's rows of QryDeCon, in the order they are tried. A search finds them, since it runs for every concept.
-std::vector<Row> guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRow) {
+RowsBetween guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRow) {
     if (!QryDeCon.isOpen())
         throw Error("Perdida conexión con Detalle de Conceptos");
     const int code = conceptRow.integer("cod_conc");
@@ -69,10 +77,10 @@ std::vector<Row> guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRo
         else
             last = middle;
     }
-    std::vector<Row> rows;
-    for (; first < QryDeCon.rowCount() && conceptAt(first) == code; ++first)
-        rows.push_back(QryDeCon.rowAt(first));
-    return rows;
+    std::size_t end = first;
+    while (end < QryDeCon.rowCount() && conceptAt(end) == code)
+        ++end;
+    return {{QryDeCon, first}, {QryDeCon, end}};
 }
 
 /// The column of a novelty that holds its own formula for a type of payroll; empty when the concept's formulas apply.
@@ -225,9 +233,11 @@ bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVar
     // A single pair is evaluated in capitals, however it was typed.
     if (hasSinglePair(conceptRow))
         return anyFormula(conceptRow, [&](std::string_view text) { return contains(toUpper(text), PstVarBusc); });
-    return std::ranges::any_of(guardedFormulasOf(QryDeCon, conceptRow), [&](const Row& row) {
-        return anyFormula(row, [&](std::string_view text) { return contains(text, PstVarBusc); });
-    });
+    for (const Row& row : guardedFormulasOf(QryDeCon, conceptRow)) {
+        if (anyFormula(row, [&](std::string_view text) { return contains(text, PstVarBusc); }))
+            return true;
+    }
+    return false;
 }
 
 bool Foundation::PNmValidarEvaluacion(std::string_view pStForEval) {
