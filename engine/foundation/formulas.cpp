@@ -44,10 +44,16 @@ void takeMarks(Foundation& engine, std::string& text) {
     takeMarks(text, quantityMark, engine.StlCantidConce);
 }
 
+/// Without the blanks around it; most texts have none, and keep their own storage.
+std::string trimmed(std::string text) {
+    const std::string_view kept = trim(text);
+    return kept.size() == text.size() ? std::move(text) : std::string(kept);
+}
+
 FormulaPair PNmLeerformulas(const Row& formulas, FormulaKind kind) {
     const bool automatic = kind == FormulaKind::automatic;
-    return {.condition = std::string(trim(formulas.text(automatic ? "eva_auto" : "eva_nove"))),
-            .value = std::string(trim(formulas.text(automatic ? "fli_auto" : "fli_nove")))};
+    return {.condition = trimmed(formulas.text(automatic ? "eva_auto" : "eva_nove")),
+            .value = trimmed(formulas.text(automatic ? "fli_auto" : "fli_nove"))};
 }
 
 bool hasSinglePair(const Row& conceptRow) {
