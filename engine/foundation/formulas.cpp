@@ -168,7 +168,8 @@ std::string_view unmarked(Foundation& engine, std::string_view text, std::string
 /// The same as PNmLimpiarFormula, read where it lies when there is nothing to take out but blanks around it.
 std::string_view cleaned(std::string_view text, std::string& copy) {
     const std::string_view trimmed = trim(text);
-    if (std::ranges::none_of(trimmed, isLeftOut))
+    const auto lacks = [trimmed](char character) { return trimmed.find(character) == std::string_view::npos; };
+    if (lacks('\r') && lacks('\n') && lacks('\t'))
         return trimmed;
     copy = PNmLimpiarFormula(text);
     return copy;
