@@ -6,8 +6,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <ostream>
+#include <span>
 
 namespace nomina {
 namespace {
@@ -48,13 +51,66 @@ std::string pesos(Extended value) {
     return rounded < 0 ? '-' + text : text;
 }
 
+/// A column of the table: its text, its width and the side it keeps to.
+struct Cell {
+    std::string_view text;
+    std::size_t width;
+    bool isRightAligned;
+};
+
+/// The columns that a text takes where each character below U+1100 takes one, as fmt counts them; nothing for a
+/// text with a character from U+0800 on, which fmt is left to measure.
+std::optional<std::size_t> narrowWidth(std::string_view text) {
+    constexpr unsigned char firstOfThreeBytes = 0xE0;
+    std::size_t columns = 0;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= firstOfThreeBytes)
+            return std::nullopt;
+        columns += (value & 0xC0U) == 0x80U ? 0 : 1; // a byte that continues a character
+    }
+    return columns;
+}
+
+/// The cells side by side, each padded to its width, or nothing when one needs fmt's measure.
+std::optional<std::string> joinedCells(std::span<const Cell> cells, std::span<const std::string_view> gaps) {
+    std::string row;
+    for (std::size_t position = 0; position < cells.size(); ++position) {
+        const Cell& cell = cells[position];
+        const std::optional<std::size_t> width = narrowWidth(cell.text);
+        if (!width)
+            return std::nullopt;
+        const std::size_t padding = cell.width > *width ? cell.width - *width : 0;
+        row += gaps[position];
+        if (cell.isRightAligned)
+            row.append(padding, ' ');
+        row += cell.text;
+        if (!cell.isRightAligned)
+            row.append(padding, ' ');
+    }
+    return row;
+}
+
 /// The contract number and the names come from the data, and so are shown escaped, in columns that stay aligned.
 std::string tableRow(std::string_view code, std::string_view detail, std::string_view name, std::string_view earned,
                      std::string_view deducted, std::string_view net) {
-    std::string row = fmt::format("{:>13}  {:<12}  {:<{}} {:>16} {:>16} {:>16}", code, printable(detail),
-                                  leftmost(printable(name), nameWidth), nameWidth, earned, deducted, net);
+    constexpr std::size_t codeWidth = 13;
+    constexpr std::size_t detailWidth = 12;
+    constexpr std::size_t amountWidth = 16;
+    const std::string shownDetail = printable(detail);
+    const std::string shownName = printable(name);
+    const std::string_view cutName = leftmost(shownName, nameWidth);
+    const std::array cells{Cell{code, codeWidth, true},       Cell{shownDetail, detailWidth, false},
+                           Cell{cutName, nameWidth, false},   Cell{earned, amountWidth, true},
+                           Cell{deducted, amountWidth, true}, Cell{net, amountWidth, true}};
+    constexpr std::array<std::string_view, std::tuple_size_v<decltype(cells)>> gaps{"", "  ", "  ", " ", " ", " "};
+    std::optional<std::string> joined = joinedCells(cells, gaps);
+    std::string row = joined ? std::move(*joined)
+                             : fmt::format("{:>13}  {:<12}  {:<{}} {:>16} {:>16} {:>16}", code, shownDetail, cutName,
+                                           nameWidth, earned, deducted, net);
     row.erase(row.find_last_not_of(' ') + 1);
-    return row + '\n';
+    row += '\n';
+    return row;
 }
 
 std::string totalsRow(std::string_view code, std::string_view detail, std::string_view name, Extended earned,
