@@ -39,7 +39,7 @@ bool isNumeric(const Variant& value) {
 
 } // namespace
 
-std::int64_t Variant::asInt64() const {
+std::int64_t Variant::int64OfOther() const {
     switch (type()) {
     case ValueType::integer: return std::get<std::int64_t>(value_);
     case ValueType::number: return orRefuse(nearestInteger(std::get<double>(value_)), *this, wholeNumber);
@@ -50,14 +50,14 @@ std::int64_t Variant::asInt64() const {
     return 0;
 }
 
-int Variant::asInteger() const {
+int Variant::integerOfOther() const {
     const std::int64_t whole = asInt64();
     if (!std::in_range<int>(whole))
         refuse(*this, wholeNumber);
     return static_cast<int>(whole);
 }
 
-Extended Variant::asNumber() const {
+Extended Variant::numberOfOther() const {
     switch (type()) {
     case ValueType::integer: return static_cast<Extended>(std::get<std::int64_t>(value_));
     case ValueType::number: return std::get<double>(value_);
@@ -95,11 +95,6 @@ Date Variant::asDate() const {
     case ValueType::null: break;
     }
     return {};
-}
-
-std::string_view Variant::textView() const {
-    const auto* text = std::get_if<std::string>(&value_);
-    return text != nullptr ? std::string_view(*text) : std::string_view();
 }
 
 bool operator==(const Variant& left, const Variant& right) {

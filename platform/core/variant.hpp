@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace nomina {
@@ -40,9 +41,20 @@ public:
     bool isNull() const { return type() == ValueType::null; }
 
     /// A number is rounded, halves to even; a text must be a whole number.
-    std::int64_t asInt64() const;
-    int asInteger() const;
-    Extended asNumber() const;
+    std::int64_t asInt64() const {
+        const auto* whole = std::get_if<std::int64_t>(&value_);
+        return whole != nullptr ? *whole : int64OfOther();
+    }
+    int asInteger() const {
+        const auto* whole = std::get_if<std::int64_t>(&value_);
+        return whole != nullptr && std::in_range<int>(*whole) ? static_cast<int>(*whole) : integerOfOther();
+    }
+    Extended asNumber() const {
+        if (const auto* number = std::get_if<double>(&value_))
+            return *number;
+        const auto* whole = std::get_if<std::int64_t>(&value_);
+        return whole != nullptr ? static_cast<Extended>(*whole) : numberOfOther();
+    }
     /// A number in its shortest form with up to 15 figures, a date in the short date format.
     std::string asText() const;
     /// The first character of the text; '\0' when there is none.
@@ -50,12 +62,20 @@ public:
     Date asDate() const;
 
     /// The text of a value of type text, without a copy; empty for any other type.
-    std::string_view textView() const;
+    std::string_view textView() const {
+        const auto* text = std::get_if<std::string>(&value_);
+        return text != nullptr ? std::string_view(*text) : std::string_view();
+    }
 
     /// Whole numbers and numbers compare by value; otherwise values of different types differ.
     friend bool operator==(const Variant& left, const Variant& right);
 
 private:
+    // The readings of the other types, kept out of line.
+    std::int64_t int64OfOther() const;
+    int integerOfOther() const;
+    Extended numberOfOther() const;
+
     std::variant<std::monostate, std::int64_t, double, std::string, Date> value_;
 };
 
