@@ -3,6 +3,8 @@
 #include "platform/data/sql_text.hpp"
 #include "platform/data/stored_procedure.hpp"
 
+#include <cmath>
+
 // What SDatabase needs of a database product. Every failure is a DatabaseError and leaves an open transaction usable.
 namespace nomina {
 
@@ -59,8 +61,17 @@ public:
 };
 
 /// False for a value that no database may be given: an infinity, a NaN or a text with a null character.
-bool isStorable(const Variant& value);
+inline bool isStorable(const Variant& value) {
+    return value.type() == ValueType::number ? std::isfinite(value.asNumber())
+                                             : value.textView().find('\0') == std::string_view::npos;
+}
+
+[[noreturn]] void refuseUnstorable(const Variant& value, std::string_view parameterName);
+
 /// Throws DatabaseError for a value that is not storable.
-void requireStorable(const Variant& value, std::string_view parameterName);
+inline void requireStorable(const Variant& value, std::string_view parameterName) {
+    if (!isStorable(value)) [[unlikely]]
+        refuseUnstorable(value, parameterName);
+}
 
 } // namespace nomina
