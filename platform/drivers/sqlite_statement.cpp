@@ -108,7 +108,7 @@ public:
         const int places = sqlite3_bind_parameter_count(statement);
         if (places > std::ssize(values))
             throwServerError("los parámetros de una sentencia se escriben :nombre");
-        dateTexts_.resize(static_cast<std::size_t>(places));
+        boundDates_.resize(static_cast<std::size_t>(places));
         for (int place = 1; place <= places; ++place)
             bind(place, values[static_cast<std::size_t>(place - 1)]);
         if (recorder_)
@@ -130,10 +130,12 @@ private:
         case ValueType::number: status = sqlite3_bind_double(statement, place, double(value.asNumber())); break;
         case ValueType::text: status = bindText(value.textView(), SQLITE_STATIC); break;
         case ValueType::date: {
-            // Kept by the statement until the next binding, so that SQLite need not copy it.
-            Date::IsoText& text = dateTexts_[static_cast<std::size_t>(place - 1)];
-            text = value.asDate().isoText();
-            status = bindText(text.view(), SQLITE_STATIC);
+            // Kept by the statement until the next binding, so that SQLite need not copy it. A place is mostly given
+            // the same date run after run, and its text is then written once.
+            BoundDate& bound = boundDates_[static_cast<std::size_t>(place - 1)];
+            if (const Date date = value.asDate(); !bound.isWritten || bound.date != date)
+                bound = {.date = date, .text = date.isoText(), .isWritten = true};
+            status = bindText(bound.text.view(), SQLITE_STATIC);
             break;
         }
         }
@@ -226,7 +228,12 @@ private:
     int version_ = -1; ///< The compilation that the columns describe.
     std::vector<FieldType> declared_;
     std::shared_ptr<const Columns> columns_;
-    std::vector<Date::IsoText> dateTexts_; ///< The dates bound, one for each place.
+    struct BoundDate {
+        Date date;
+        Date::IsoText text{};
+        bool isWritten = false;
+    };
+    std::vector<BoundDate> boundDates_; ///< The dates bound, one for each place.
 };
 
 } // namespace
