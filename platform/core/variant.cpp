@@ -97,7 +97,7 @@ Date Variant::asDate() const {
     return {};
 }
 
-bool operator==(const Variant& left, const Variant& right) {
+bool Variant::equalsOther(const Variant& left, const Variant& right) {
     if (isNumeric(left) && isNumeric(right))
         return left.asNumber() == right.asNumber();
     return left.value_ == right.value_;

@@ -68,13 +68,18 @@ public:
     }
 
     /// Whole numbers and numbers compare by value; otherwise values of different types differ.
-    friend bool operator==(const Variant& left, const Variant& right);
+    friend bool operator==(const Variant& left, const Variant& right) {
+        const auto* leftWhole = std::get_if<std::int64_t>(&left.value_);
+        const auto* rightWhole = std::get_if<std::int64_t>(&right.value_);
+        return leftWhole != nullptr && rightWhole != nullptr ? *leftWhole == *rightWhole : equalsOther(left, right);
+    }
 
 private:
     // The readings of the other types, kept out of line.
     std::int64_t int64OfOther() const;
     int integerOfOther() const;
     Extended numberOfOther() const;
+    static bool equalsOther(const Variant& left, const Variant& right);
 
     std::variant<std::monostate, std::int64_t, double, std::string, Date> value_;
 };
