@@ -19,15 +19,15 @@ std::size_t countRows(const ResultSet& rows) {
     return width == 0 ? 0 : rows.values.size() / width;
 }
 
-std::vector<std::size_t> acceptedRows(Filter& filter, const ResultSet& rows) {
+/// Into the storage of `accepted`.
+void findAccepted(Filter& filter, const ResultSet& rows, std::vector<std::size_t>& accepted) {
     filter.bind(*rows.columns);
     const std::size_t width = rows.columns->size();
-    std::vector<std::size_t> accepted;
+    accepted.clear();
     for (std::size_t index = 0, count = countRows(rows); index < count; ++index) {
         if (filter.accepts(&rows.values[index * width]))
             accepted.push_back(index);
     }
-    return accepted;
 }
 
 /// Keeps the indexes of the visible rows in step with a change; gives the changed row's position among them.
@@ -92,8 +92,8 @@ ResultSet withFields(const ResultSet& rows, std::span<const CalculatedField> fie
 struct Dataset::Filtering {
     std::string text;
     Filter filter;
-    bool on = false;
-    std::vector<std::size_t> visible; ///< While on: the indexes of the rows that pass, ascending.
+    std::vector<std::size_t> visible; ///< While on, as `visible_` tells.
+    std::vector<std::size_t> spare;   ///< The storage of those found for a filter before.
 };
 
 struct Dataset::Calculation {
@@ -128,6 +128,7 @@ Dataset& Dataset::operator=(Dataset&& other) noexcept {
     cursor_ = std::exchange(other.cursor_, {});
     rows_ = std::move(other.rows_);
     filtering_ = std::move(other.filtering_);
+    visible_ = std::exchange(other.visible_, nullptr);
     calculation_ = std::move(other.calculation_);
     editing_ = std::move(other.editing_);
     return *this;
@@ -141,7 +142,7 @@ void Dataset::openRows() {
         rows_ = withFields(rows_, calculation_->fields);
     }
     if (isFiltered())
-        filtering_->visible = acceptedRows(filtering_->filter, rows_);
+        findAccepted(filtering_->filter, rows_, filtering_->visible);
     columns_ = rows_.columns.get();
     recount();
     first();
@@ -175,19 +176,7 @@ const std::shared_ptr<const Columns>& Dataset::storedColumns() const {
 // The cursor
 
 void Dataset::recount() {
-    cursor_.count = isFiltered() ? filtering_->visible.size() : countRows(rows_);
-}
-
-std::size_t Dataset::indexAt(std::size_t position) const {
-    return isFiltered() ? filtering_->visible[position] : position;
-}
-
-const Variant* Dataset::valuesAt(std::size_t position) const {
-    return position < rowCount() ? &rows_.values[indexAt(position) * columns_->size()] : nullptr;
-}
-
-Row Dataset::rowAt(std::size_t position) const {
-    return {columns_, valuesAt(position)};
+    cursor_.count = isFiltered() ? visible_->size() : countRows(rows_);
 }
 
 void Dataset::moveTo(std::size_t position) {
@@ -247,10 +236,6 @@ const std::string& Dataset::filter() const {
     return filtering_ ? filtering_->text : none;
 }
 
-bool Dataset::isFiltered() const {
-    return filtering_ && filtering_->on;
-}
-
 void Dataset::setFilter(std::string_view text) {
     changeFilter(text, isFiltered());
 }
@@ -270,12 +255,17 @@ void Dataset::clearFilter() {
 void Dataset::changeFilter(std::string_view text, bool on) {
     requireBrowsing();
     if (text != filter() || on != isFiltered()) {
-        Filtering changed{std::string(text), Filter(text), on, {}};
-        if (on && isOpen())
-            changed.visible = acceptedRows(changed.filter, rows_);
         if (!filtering_)
             filtering_ = std::make_unique<Filtering>();
-        *filtering_ = std::move(changed);
+        // Made aside, so that a filter in error changes nothing; the rows found go where those found before were.
+        Filter changed(text);
+        std::vector<std::size_t>& accepted = filtering_->spare;
+        if (on && isOpen())
+            findAccepted(changed, rows_, accepted);
+        filtering_->text = text;
+        filtering_->filter = std::move(changed);
+        std::swap(filtering_->visible, accepted);
+        visible_ = on ? &filtering_->visible : nullptr;
         if (isOpen())
             recount();
     }
@@ -434,7 +424,7 @@ void Dataset::changeRows(Kind kind, std::size_t index, std::vector<Variant> row,
     else
         rows_.values.erase(place, place + width);
 
-    const std::size_t position = isFiltered() ? followChange(filtering_->visible, kind, index, visible) : index;
+    const std::size_t position = isFiltered() ? followChange(*visible_, kind, index, visible) : index;
     editing_.reset();
     recount();
     moveTo(position);

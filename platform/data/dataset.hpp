@@ -45,7 +45,7 @@ public:
     std::size_t rowCount() const { return cursor_.count; }
     bool isEmpty() const { return rowCount() == 0; }
     /// The row at a position as last posted, without moving the cursor. Beyond the last it reads as nulls.
-    Row rowAt(std::size_t position) const;
+    Row rowAt(std::size_t position) const { return {columns_, valuesAt(position)}; }
 
     void first();
     void last();
@@ -70,7 +70,7 @@ public:
     void filterBy(std::string_view text);
     void clearFilter();
     const std::string& filter() const;
-    bool isFiltered() const;
+    bool isFiltered() const { return visible_ != nullptr; }
 
     /// Adds a field worked out from the others of its row, in the rows held now and after every reopening.
     void addCalculatedField(Column column, std::function<Variant(const Row&)> calculate);
@@ -147,8 +147,10 @@ private:
     void requireCurrentRow() const;
     // A position counts the visible rows; an index counts all that are held.
     void recount();
-    std::size_t indexAt(std::size_t position) const;
-    const Variant* valuesAt(std::size_t position) const;
+    std::size_t indexAt(std::size_t position) const { return visible_ != nullptr ? (*visible_)[position] : position; }
+    const Variant* valuesAt(std::size_t position) const {
+        return position < rowCount() ? &rows_.values[indexAt(position) * columns_->size()] : nullptr;
+    }
     void changeFilter(std::string_view text, bool on);
     bool passesFilter(const std::vector<Variant>& row) const;
     /// The row at its full width, with the calculated fields worked out.
@@ -161,6 +163,8 @@ private:
     Cursor cursor_;
     // Most datasets are read once and dropped, so these three exist only from their first use.
     std::unique_ptr<Filtering> filtering_;
+    /// While the filter is on: the indexes of the rows that pass, ascending, kept by `filtering_`.
+    std::vector<std::size_t>* visible_ = nullptr;
     std::unique_ptr<Calculation> calculation_;
     std::unique_ptr<Editing> editing_;
 };
