@@ -50,8 +50,14 @@ std::string toUpper(std::string_view text) {
 }
 
 bool equalsIgnoringCase(std::string_view left, std::string_view right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [](char one, char other) { return upperCase(one) == upperCase(other); });
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t at = 0; at < left.size(); ++at) {
+        // Most characters are equal as they are; only those that differ are compared in capitals.
+        if (left[at] != right[at] && upperCase(left[at]) != upperCase(right[at]))
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
