@@ -74,7 +74,14 @@ RowsBetween guardedFormulasOf(const Dataset& QryDeCon, const Row& conceptRow) {
         throw Error("Perdida conexión con Detalle de Conceptos");
     const int code = conceptRow.integer("cod_conc");
     const std::size_t column = QryDeCon.columns().positionOf("cod_conc");
-    const auto conceptAt = [&](std::size_t position) { return QryDeCon.rowAt(position).fieldAt(column).asInteger(); };
+    const auto conceptAt = [&](std::size_t position) {
+        const Row row = QryDeCon.rowAt(position);
+        try {
+            return row.fieldAt(column).asInteger();
+        } catch (const ConversionError&) {
+            return row.integer("cod_conc"); // which names the field in its error
+        }
+    };
     std::size_t first = 0;
     for (std::size_t last = QryDeCon.rowCount(); first < last;) {
         const std::size_t middle = std::midpoint(first, last);

@@ -8,6 +8,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -91,6 +92,19 @@ TEST_F(Formulas, AnErrorStopsTheWalkAndNamesTheKindOfFormula) {
 
     engine.QryDeCon.close();
     EXPECT_THAT([&] { value(); }, ThrowsMessage<Error>(StrEq("Perdida conexión con Detalle de Conceptos")));
+}
+
+TEST_F(Formulas, AGuardedFormulasConceptCodeThatIsNoWholeNumberIsNamedInItsError) {
+    if (engineBackend() != Backend::sqlite)
+        GTEST_SKIP() << "only SQLite keeps such a code in a column of small integers";
+    update("nm_conce", {{"for_unic", "N"}});
+    for (const Variant& code : {Variant("4O"), Variant(std::int64_t{3'000'000'000})}) {
+        SCOPED_TRACE(code.asText());
+        database->execute("DELETE FROM nm_evcon");
+        insert("nm_evcon", {{"cod_conc", code}, {"sec_eval", 1}, {"fli_auto", "1"}});
+        stand(march);
+        EXPECT_THAT([&] { value(); }, ThrowsMessage<ConversionError>(StartsWith("Campo cod_conc: ")));
+    }
 }
 
 TEST_F(Formulas, AValueBelowATenThousandthIsZero) {
