@@ -16,6 +16,7 @@ protected:
 
     /// Each a new query, prepared on its first run.
     static Query insert() { return {"INSERT INTO paid (employee) VALUES ($1::int8)"}; }
+    static Query countAll() { return {.sql = "SELECT COUNT(*) FROM paid", .isRead = true}; }
     static std::string firstValue(const PostgresqlConnection::Result& result) { return PQgetvalue(result.get(), 0, 0); }
 
     std::string count(PostgresqlConnection& connection) {
@@ -154,11 +155,11 @@ TEST_F(PostgresqlPipeline, ARowLockedByASelectStaysLockedAfterAFailedRead) {
     EXPECT_THROW(connectTo(testDatabase.name())->select("SELECT employee FROM paid FOR UPDATE NOWAIT"), DatabaseError);
 }
 
-// A read that the engine expects next travels with the read before it, and serves only while nothing is written.
+// A read that the engine expects soon travels with the next statement that waits, and serves only until a write.
 TEST_F(PostgresqlPipeline, AReadSentAheadAnswersItsRunUntilSomethingIsWritten) {
     PostgresqlConnection connection(testDatabase.name());
     Query writing = insert();
-    Query counting{.sql = "SELECT COUNT(*) FROM paid", .isRead = true};
+    Query counting = countAll();
     Query finding{.sql = "SELECT COUNT(*) FROM paid WHERE employee = $1::int8", .isRead = true};
     const std::array<const char*, 1> one{"1"}, two{"2"};
     const auto firstOf = [&](Query& query, std::span<const char* const> values) {
@@ -208,7 +209,7 @@ TEST_F(PostgresqlPipeline, AReadSentAheadAnswersItsRunUntilSomethingIsWritten) {
 TEST_F(PostgresqlPipeline, AReadSentAheadThatFailsSpoilsNeitherItsCarrierNorTheTransaction) {
     PostgresqlConnection connection(testDatabase.name());
     Query writing = insert();
-    Query counting{.sql = "SELECT COUNT(*) FROM paid", .isRead = true};
+    Query counting = countAll();
     Query dividing{.sql = "SELECT 10 / $1::int4", .isRead = true};
     const std::array<const char*, 1> one{"1"}, zero{"0"};
     database.execute("INSERT INTO paid (employee) VALUES (9)");
@@ -258,7 +259,7 @@ TEST_F(PostgresqlPipeline, ReadsSentAheadLeaveThePlanDueAtItsDoubling) {
     database.executeScript("ANALYZE paid");
     PostgresqlConnection connection(testDatabase.name());
     Query reading{.sql = "SELECT amount FROM paid WHERE employee = $1::int8", .isRead = true};
-    Query counting{.sql = "SELECT COUNT(*) FROM paid", .isRead = true};
+    Query counting = countAll();
     const std::array<const char*, 1> seven{"7"}, eight{"8"}, nine{"9"};
     const auto plan = [&] {
         Query explaining{fmt::format("EXPLAIN EXECUTE {}(7)", reading.preparedName)};
