@@ -67,12 +67,13 @@ void findConceptsWithValues(const BaseValuation& base, int prototype) {
     if (engine.QryProtBase.isOpen() && search == engine.lastBaseSearch && !isWithholding)
         return;
     engine.QryProtBase = engine.select(conceptsWithValues, search.contract, search.window, prototype);
+    engine.protBaseCodes = conceptCodesOf(engine.QryProtBase);
     engine.lastBaseSearch = std::move(search);
 }
 
 /// When nothing at all has values, no line is passed over.
 bool mayHaveValue(const DaysAndBases& engine, int conceptCode) {
-    if (engine.QryProtBase.isEmpty() || findConcept(engine.QryProtBase, conceptCode))
+    if (engine.QryProtBase.isEmpty() || engine.protBaseCodes.contains(conceptCode))
         return true;
     return engine.LstConceptos != nullptr &&
            std::ranges::find(*engine.LstConceptos, conceptCode, &TDatosLiq::lSiCodConc) != engine.LstConceptos->end();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/state/state.hpp"
 #include "engine/state/types.hpp"
 #include "platform/data/dataset.hpp"
 
@@ -34,6 +35,8 @@ Extended sumOf(const Dataset& rows, std::string_view field);
 Amount paidAmount(const Dataset& rows);
 /// The first row with this COD_CONC. The cursor stays where it is.
 std::optional<Row> findConcept(const Dataset& rows, int conceptCode);
+/// The codes that findConcept finds in the rows.
+ConceptCodes conceptCodesOf(const Dataset& rows);
 
 namespace detail {
 

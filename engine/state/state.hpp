@@ -4,6 +4,7 @@
 #include "engine/state/types.hpp"
 #include "platform/data/query.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,6 +86,12 @@ struct BaseSearch {
     friend bool operator==(const BaseSearch&, const BaseSearch&) = default;
 };
 
+/// The concept codes of some rows, sorted, for asking of one code after another whether the rows hold it.
+struct ConceptCodes {
+    std::vector<std::int64_t> sorted;
+    bool contains(int conceptCode) const { return std::ranges::binary_search(sorted, std::int64_t{conceptCode}); }
+};
+
 /// Paid-value sums already read. They hold while the database has changed only by the writes that the engine has
 /// reported, and each of those drops the sums of its concept.
 struct PaidSumMemory {
@@ -125,6 +132,7 @@ struct EmployeeState {
 
     // Bases.
     Dataset QryProtBase;                     ///< The concepts that had values for the last base.
+    ConceptCodes protBaseCodes;              ///< Their codes.
     BaseSearch lastBaseSearch;               ///< Which base that was.
     int gExCodConc = 0;                      ///< The concept whose base is being worked out.
     bool gBoVariaConcepto = false;           ///< A fixed value changed, which admits base rows marked "V".
