@@ -1,10 +1,9 @@
 #include "engine/foundation/server_procedure.hpp"
 #include "engine/foundation/weighted_sums.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace nomina {
 namespace {
@@ -173,10 +172,18 @@ std::int64_t Foundation::executeWrite(std::optional<int> paidConcept, std::strin
 
 void Foundation::executeUnanswered(std::optional<int> paidConcept, WriteSubject subject, std::string_view sql,
                                    std::span<const Variant> values) {
+    // Named at every write but read only when one fails: put together without parsing a format, within 128 characters.
+    std::array<char, 16> digits{};
+    const std::string_view code(digits.data(),
+                                std::to_chars(digits.data(), digits.data() + digits.size(), subject.conceptCode).ptr);
     std::array<char, 128> text{};
-    const auto written =
-        fmt::format_to_n(text.data(), text.size(), "{} del concepto {}", subject.what, subject.conceptCode);
-    const std::string_view named(text.data(), std::min(written.size, text.size()));
+    std::size_t length = 0;
+    for (const std::string_view part : {subject.what, std::string_view(" del concepto "), code}) {
+        const std::size_t taken = std::min(part.size(), text.size() - length);
+        std::copy_n(part.data(), taken, text.data() + length);
+        length += taken;
+    }
+    const std::string_view named(text.data(), length);
     keepPaidSumsAcross(paidSums, database(), paidConcept, [&] { database().executeUnanswered(sql, values, named); });
 }
 
