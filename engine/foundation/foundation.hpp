@@ -90,7 +90,7 @@ public:
 
     // The client opens these for the company, which is their one parameter.
     SQuery QryDeCon;   ///< The concepts' guarded formulas, in the order they are tried.
-    SQuery QryNmConce; ///< The concepts.
+    SQuery QryNmConce; ///< The concepts, by code.
 
     /// The value of a formula variable; nothing when the name is catalogued but has no answer.
     virtual std::optional<Variant> PNmAsignarVariables(std::string_view pStNomVari) = 0;

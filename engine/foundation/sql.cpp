@@ -64,6 +64,26 @@ std::optional<Row> findConcept(const Dataset& rows, int conceptCode) {
     return std::nullopt;
 }
 
+std::optional<Row> findConceptInOrder(const Dataset& rows, int conceptCode) {
+    if (rows.isEmpty())
+        return std::nullopt;
+    const std::size_t column = rows.columns().positionOf("cod_conc");
+    for (std::size_t low = 0, high = rows.rowCount(); low < high;) {
+        const std::size_t middle = low + (high - low) / 2;
+        const Row row = rows.rowAt(middle);
+        const Variant& code = row.fieldAt(column);
+        if (code.type() != ValueType::integer)
+            break;
+        if (code.asInt64() == conceptCode)
+            return row;
+        if (code.asInt64() < conceptCode)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return findConcept(rows, conceptCode);
+}
+
 ConceptCodes conceptCodesOf(const Dataset& rows) {
     ConceptCodes codes;
     if (rows.isEmpty())

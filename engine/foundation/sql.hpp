@@ -35,6 +35,9 @@ Extended sumOf(const Dataset& rows, std::string_view field);
 Amount paidAmount(const Dataset& rows);
 /// The first row with this COD_CONC. The cursor stays where it is.
 std::optional<Row> findConcept(const Dataset& rows, int conceptCode);
+/// The same, by halves, over rows ordered by COD_CONC with each code once, as a company's concepts are read. Should the
+/// rows be otherwise, a code not met on the way is still looked for row by row.
+std::optional<Row> findConceptInOrder(const Dataset& rows, int conceptCode);
 /// The codes that findConcept finds in the rows.
 ConceptCodes conceptCodesOf(const Dataset& rows);
 

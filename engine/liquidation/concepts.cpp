@@ -11,7 +11,7 @@ constexpr std::string_view QryNmProto = R"(
 } // namespace
 
 std::optional<Row> companyConcept(const Liquidation& engine, int conceptCode) {
-    return conceptCode == 0 ? std::nullopt : findConcept(engine.QryNmConce, conceptCode);
+    return conceptCode == 0 ? std::nullopt : findConceptInOrder(engine.QryNmConce, conceptCode);
 }
 
 Dataset prototypeLine(const Liquidation& engine, int prototype, int conceptCode) {

@@ -25,7 +25,7 @@ Extended wholePaidAbsenceDays(const Variables& engine, DateRange window) {
 }
 
 Extended unscaledQuantity(const Variables& engine, int conceptCode, Extended quantity) {
-    const std::optional<Row> conceptRow = findConcept(engine.QryNmConce, conceptCode);
+    const std::optional<Row> conceptRow = findConceptInOrder(engine.QryNmConce, conceptCode);
     const Extended factor = conceptRow ? conceptRow->number("num_peri") : 0;
     return factor == 0 ? quantity : quantity / factor;
 }

@@ -26,5 +26,34 @@ TEST(ConceptCodes, HoldTheCodesThatFindConceptFinds) {
     EXPECT_FALSE(conceptCodesOf(Dataset()).contains(0));
 }
 
+TEST(ConceptsInOrder, AreFoundByHalvesAndOtherwiseRowByRow) {
+    const auto dataset = [](std::vector<Variant> codes) {
+        const auto columns = std::make_shared<const Columns>(
+            std::vector<Column>{{"cod_conc", ValueType::integer}, {"nom_conc", ValueType::text}});
+        std::vector<Variant> values;
+        for (const Variant& code : codes) {
+            values.push_back(code);
+            values.emplace_back("concepto " + code.asText());
+        }
+        return Dataset(ResultSet{columns, std::move(values)});
+    };
+    const Dataset ordered = dataset({1, 5, 9, 40, 41, 300, 301});
+    const Dataset unordered = dataset({300, 1, 41, 9, 5});
+    for (const auto& [rows, code, name] :
+         std::initializer_list<std::tuple<const Dataset*, int, std::string_view>>{{&ordered, 1, "concepto 1"},
+                                                                                  {&ordered, 41, "concepto 41"},
+                                                                                  {&ordered, 301, "concepto 301"},
+                                                                                  {&ordered, 2, ""},
+                                                                                  {&ordered, 302, ""},
+                                                                                  {&unordered, 5, "concepto 5"},
+                                                                                  {&unordered, 300, "concepto 300"},
+                                                                                  {&unordered, 7, ""}}) {
+        SCOPED_TRACE(code);
+        const std::optional<Row> found = findConceptInOrder(*rows, code);
+        EXPECT_EQ(found ? found->text("nom_conc") : "", name);
+    }
+    EXPECT_FALSE(findConceptInOrder(Dataset(), 1));
+}
+
 } // namespace
 } // namespace nomina
