@@ -27,7 +27,11 @@ void showPrototype(DaysAndBases& engine, Dataset& lines, int prototype, std::str
     if (!query.isOpen() || query.parameter("PSiCodEmpr") != Variant(engine.gSmCodigoEmpresa) ||
         query.parameter("PSiCodProt") != Variant(prototype))
         query.open({engine.gSmCodigoEmpresa, prototype});
-    lines.filterBy(fmt::format("cod_prot = {}{}{}", prototype, condition.empty() ? "" : " and ", condition));
+    // Put together plainly: this runs for every base of every contract.
+    std::string filter = "cod_prot = " + std::to_string(prototype);
+    if (!condition.empty())
+        filter.append(" and ").append(condition);
+    lines.filterBy(filter);
     if (lines.isEmpty())
         throw Error(fmt::format("Código de base = {} No encontrado\r"
                                 "Verifique Información General del Empleado\r"
