@@ -127,6 +127,7 @@ Dataset& Dataset::operator=(Dataset&& other) noexcept {
     values_ = std::exchange(other.values_, nullptr);
     cursor_ = std::exchange(other.cursor_, {});
     rows_ = std::move(other.rows_);
+    sharedRows_ = std::move(other.sharedRows_);
     filtering_ = std::move(other.filtering_);
     visible_ = std::exchange(other.visible_, nullptr);
     calculation_ = std::move(other.calculation_);
@@ -134,16 +135,23 @@ Dataset& Dataset::operator=(Dataset&& other) noexcept {
     return *this;
 }
 
+void Dataset::loadShared(std::shared_ptr<const ResultSet> rows) {
+    close();
+    sharedRows_ = std::move(rows);
+    openRows();
+}
+
 void Dataset::openRows() {
-    if (!rows_.columns)
-        rows_.columns = std::make_shared<const Columns>(std::vector<Column>{});
+    if (!heldRows().columns)
+        ownRows().columns = std::make_shared<const Columns>(std::vector<Column>{});
     if (calculation_) {
-        calculation_->storedColumns = rows_.columns;
-        rows_ = withFields(rows_, calculation_->fields);
+        calculation_->storedColumns = heldRows().columns;
+        rows_ = withFields(heldRows(), calculation_->fields);
+        sharedRows_.reset();
     }
     if (isFiltered())
-        findAccepted(filtering_->filter, rows_, filtering_->visible);
-    columns_ = rows_.columns.get();
+        findAccepted(filtering_->filter, heldRows(), filtering_->visible);
+    columns_ = heldRows().columns.get();
     recount();
     first();
 }
@@ -155,6 +163,7 @@ void Dataset::close() {
     cursor_ = {};
     editing_.reset();
     rows_.values.clear();
+    sharedRows_.reset();
     if (wasOpen)
         afterClose();
 }
@@ -170,13 +179,21 @@ const Columns& Dataset::columns() const {
 }
 
 const std::shared_ptr<const Columns>& Dataset::storedColumns() const {
-    return calculation_ ? calculation_->storedColumns : rows_.columns;
+    return calculation_ ? calculation_->storedColumns : heldRows().columns;
+}
+
+ResultSet& Dataset::ownRows() {
+    if (sharedRows_) {
+        rows_ = *sharedRows_;
+        sharedRows_.reset();
+    }
+    return rows_;
 }
 
 // The cursor
 
 void Dataset::recount() {
-    cursor_.count = isFiltered() ? visible_->size() : countRows(rows_);
+    cursor_.count = isFiltered() ? visible_->size() : countRows(heldRows());
 }
 
 void Dataset::moveTo(std::size_t position) {
@@ -261,7 +278,7 @@ void Dataset::changeFilter(std::string_view text, bool on) {
         Filter changed(text);
         std::vector<std::size_t>& accepted = filtering_->spare;
         if (on && isOpen())
-            findAccepted(changed, rows_, accepted);
+            findAccepted(changed, heldRows(), accepted);
         filtering_->text = text;
         filtering_->filter = std::move(changed);
         std::swap(filtering_->visible, accepted);
@@ -281,10 +298,11 @@ bool Dataset::passesFilter(const std::vector<Variant>& row) const {
 void Dataset::addCalculatedField(Column column, std::function<Variant(const Row&)> calculate) {
     requireBrowsing();
     if (!calculation_)
-        calculation_ = std::make_unique<Calculation>(Calculation{{}, rows_.columns});
+        calculation_ = std::make_unique<Calculation>(Calculation{{}, heldRows().columns});
     CalculatedField added{std::move(column), std::move(calculate)};
     if (isOpen()) {
-        rows_ = withFields(rows_, {&added, 1});
+        rows_ = withFields(heldRows(), {&added, 1});
+        sharedRows_.reset();
         columns_ = rows_.columns.get();
         values_ = valuesAt(position());
     }
@@ -374,7 +392,7 @@ void Dataset::post() {
     const bool visible = passesFilter(editing_->row);
     const RowChange change{.kind = editing_->kind,
                            .columns = storedColumns(),
-                           .index = inserting ? countRows(rows_) : indexAt(position()),
+                           .index = inserting ? countRows(heldRows()) : indexAt(position()),
                            .before = inserting ? std::vector<Variant>{} : storedPart(valuesAt(position())),
                            .after = storedPart(values_),
                            .assigned = editing_->assigned};
@@ -416,13 +434,14 @@ void Dataset::undo(const RowChange& change) {
 /// Ends any edit and stands on the changed row or, when that is gone or hidden, on the one that follows.
 void Dataset::changeRows(Kind kind, std::size_t index, std::vector<Variant> row, bool visible) {
     const auto width = static_cast<std::ptrdiff_t>(columns_->size());
-    const auto place = rows_.values.begin() + static_cast<std::ptrdiff_t>(index) * width;
+    std::vector<Variant>& values = ownRows().values;
+    const auto place = values.begin() + static_cast<std::ptrdiff_t>(index) * width;
     if (kind == Kind::insert)
-        rows_.values.insert(place, std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+        values.insert(place, std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
     else if (kind == Kind::update)
         std::ranges::move(row, place);
     else
-        rows_.values.erase(place, place + width);
+        values.erase(place, place + width);
 
     const std::size_t position = isFiltered() ? followChange(*visible_, kind, index, visible) : index;
     editing_.reset();

@@ -118,6 +118,8 @@ protected:
         fetch(rows_);
         openRows();
     }
+    /// Opens on rows that others hold too. They are copied only should this dataset come to change them.
+    void loadShared(std::shared_ptr<const ResultSet> rows);
 
     /// Called by post() and remove() before the rows change: throwing refuses the change. It must not move or reopen
     /// this dataset.
@@ -141,6 +143,10 @@ private:
     struct Editing;
 
     void openRows();
+    /// The rows held, shared or the dataset's own.
+    const ResultSet& heldRows() const { return sharedRows_ ? *sharedRows_ : rows_; }
+    /// The dataset's own rows, copied first from those shared.
+    ResultSet& ownRows();
     void requireOpen() const;
     void requireBrowsing() const;
     void requireEditing() const;
@@ -149,7 +155,7 @@ private:
     void recount();
     std::size_t indexAt(std::size_t position) const { return visible_ != nullptr ? (*visible_)[position] : position; }
     const Variant* valuesAt(std::size_t position) const {
-        return position < rowCount() ? &rows_.values[indexAt(position) * columns_->size()] : nullptr;
+        return position < rowCount() ? &heldRows().values[indexAt(position) * columns_->size()] : nullptr;
     }
     void changeFilter(std::string_view text, bool on);
     bool passesFilter(const std::vector<Variant>& row) const;
@@ -160,6 +166,7 @@ private:
     void changeRows(RowChange::Kind kind, std::size_t index, std::vector<Variant> row, bool visible);
 
     ResultSet rows_;
+    std::shared_ptr<const ResultSet> sharedRows_; ///< Set, these are the rows held and `rows_` is empty.
     Cursor cursor_;
     // Most datasets are read once and dropped, so these three exist only from their first use.
     std::unique_ptr<Filtering> filtering_;

@@ -36,7 +36,10 @@ const Variant& ParameterizedDataset::parameter(std::string_view name) const {
 }
 
 void ParameterizedDataset::open() {
-    load([this](ResultSet& rows) { fetch(parameterValues(), rows); });
+    if (auto kept = keptRows(parameterValues()))
+        loadShared(std::move(kept));
+    else
+        load([this](ResultSet& rows) { fetch(parameterValues(), rows); });
 }
 
 void ParameterizedDataset::open(std::initializer_list<Variant> values) {
@@ -78,16 +81,16 @@ void SQuery::readAhead(std::initializer_list<Variant> values) const {
         database().readAhead(sql_, given);
 }
 
-void SQuery::fetch(std::span<const Variant> values, ResultSet& rows) {
+std::shared_ptr<const ResultSet> SQuery::keptRows(std::span<const Variant> values) const {
     const auto kept = std::ranges::find_if(
         answers_, [values](const Answer& answer) { return std::ranges::equal(answer.values, values); });
-    if (kept != answers_.end()) {
-        rows = kept->rows;
-        return;
-    }
+    return kept != answers_.end() ? kept->rows : nullptr;
+}
+
+void SQuery::fetch(std::span<const Variant> values, ResultSet& rows) {
     database().fetch(sql_, values, rows);
     if (keepsAnswers_)
-        answers_.push_back({{values.begin(), values.end()}, rows});
+        answers_.push_back({{values.begin(), values.end()}, std::make_shared<const ResultSet>(rows)});
 }
 
 void SQuery::store(const RowChange& change) {

@@ -22,6 +22,11 @@ protected:
     virtual std::vector<std::string> parameterNames() const = 0;
     /// Replaces `rows` with those for the values, which come in the order of the names; null where none was given.
     virtual void fetch(std::span<const Variant> values, ResultSet& rows) = 0;
+    /// Rows kept from an earlier fetch of the same values, which the dataset then shares; null when there are none.
+    virtual std::shared_ptr<const ResultSet> keptRows(std::span<const Variant> values) const {
+        static_cast<void>(values);
+        return nullptr;
+    }
 
     std::span<const Variant> parameterValues() const { return parameters().values; }
     void forgetParameters() { parameters_.reset(); }
@@ -72,11 +77,12 @@ public:
 private:
     struct Answer {
         std::vector<Variant> values;
-        ResultSet rows;
+        std::shared_ptr<const ResultSet> rows;
     };
 
     std::vector<std::string> parameterNames() const override;
     void fetch(std::span<const Variant> values, ResultSet& rows) override;
+    std::shared_ptr<const ResultSet> keptRows(std::span<const Variant> values) const override;
     void store(const RowChange& change) override;
     void afterClose() override { pending_.clear(); }
     SDatabase& database() const { return owner_ != nullptr ? owner_->database() : *database_; }

@@ -90,6 +90,21 @@ TEST_P(Query, KeptAnswersServeTheSameValuesAndTextOnly) {
     EXPECT_THAT(amountsOf(query), ElementsAre(21));
 }
 
+TEST_P(Query, AnEditOfAKeptAnswerReachesTheTableAndTheRowsShownButNotTheAnswer) {
+    query.setSql("select * from novelty where cod_conc = :code order by val_cuot");
+    query.keepAnswers();
+    query.filterBy("val_cuot < 50");
+    query.open({1});
+    query.open({2});
+    query.open({1});
+    editAmount(5);
+    EXPECT_THAT(amountsOf(query), ElementsAre(5, 10));
+    EXPECT_THAT(stored(), ElementsAre(5, 10, 20));
+
+    query.open({1});
+    EXPECT_THAT(amountsOf(query), ElementsAre(10, 10));
+}
+
 TEST_P(Query, AModulesQueryIsMadeBeforeItsConnection) {
     DataModule owner;
     SQuery owned(owner, "select * from novelty where cod_conc = :code");
