@@ -160,8 +160,9 @@ private:
         }
         rows.columns = columns_;
         rows.values.clear();
+        // A statement mostly finds as many rows as it found the time before.
         if (hasRow)
-            rows.values.reserve(declared_.size());
+            rows.values.reserve(declared_.size() * std::max<std::size_t>(rowsLastFound_, 1));
         bool typesHold = true;
         for (; hasRow; hasRow = step()) {
             for (std::size_t column = 0; column < declared_.size(); ++column) {
@@ -169,6 +170,7 @@ private:
                 typesHold = typesHold && (value.isNull() || value.type() == (*columns_)[column].type);
             }
         }
+        rowsLastFound_ = declared_.empty() ? 0 : rows.values.size() / declared_.size();
         if (!typesHold)
             takeTypesFrom(rows);
     }
@@ -226,6 +228,7 @@ private:
     SqlTokens tokens_;
     Handle handle_;
     int version_ = -1; ///< The compilation that the columns describe.
+    std::size_t rowsLastFound_ = 0;
     std::vector<FieldType> declared_;
     std::shared_ptr<const Columns> columns_;
     struct BoundDate {
