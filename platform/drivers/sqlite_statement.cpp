@@ -166,7 +166,7 @@ private:
         bool typesHold = true;
         for (; hasRow; hasRow = step()) {
             for (std::size_t column = 0; column < declared_.size(); ++column) {
-                const Variant& value = rows.values.emplace_back(read(column));
+                const Variant& value = readInto(rows.values, column);
                 typesHold = typesHold && (value.isNull() || value.type() == (*columns_)[column].type);
             }
         }
@@ -191,18 +191,19 @@ private:
         columns_ = std::make_shared<Columns>(std::move(columns));
     }
 
-    Variant read(std::size_t column) const {
+    /// Made in its place among the values, rather than made aside and moved there.
+    const Variant& readInto(std::vector<Variant>& values, std::size_t column) const {
         sqlite3_value* const value = sqlite3_column_value(handle_.get(), static_cast<int>(column));
         const FieldType declared = declared_[column];
         switch (sqlite3_value_type(value)) {
-        case SQLITE_NULL: return {};
+        case SQLITE_NULL: return values.emplace_back();
         case SQLITE_INTEGER:
             if (declared.type != ValueType::number)
-                return sqlite3_value_int64(value);
+                return values.emplace_back(sqlite3_value_int64(value));
             [[fallthrough]];
         case SQLITE_FLOAT:
             if (const double number = sqlite3_value_double(value); std::isfinite(number))
-                return number;
+                return values.emplace_back(number);
             throwUnreadableField((*columns_)[column].name, "Inf");
         default: break;
         }
@@ -210,8 +211,8 @@ private:
         const std::string_view text(characters, static_cast<std::size_t>(sqlite3_value_bytes(value)));
         if (declared.type != ValueType::text)
             if (const auto date = Date::parseIso(text))
-                return *date;
-        return declared.isPadded ? withoutPadding(text) : text;
+                return values.emplace_back(*date);
+        return values.emplace_back(declared.isPadded ? withoutPadding(text) : text);
     }
 
     void takeTypesFrom(ResultSet& rows) {
