@@ -65,7 +65,10 @@ public:
           places_(function_) {}
 
     void execute(std::span<ProcedureParameter> parameters) override {
-        places_.takeOutputs(open(places_.inputsInOrder(parameters)), parameters);
+        places_.inputsInOrder(parameters, inputs_);
+        requireInputCount(function_, inputs_.size());
+        statement_->run(inputs_, answer_);
+        places_.takeOutputs(answer_, parameters);
     }
 
     ResultSet open(std::span<const Variant> inputs) override {
@@ -79,6 +82,9 @@ private:
     FunctionSignature function_;
     std::unique_ptr<Statement> statement_;
     ParameterPlaces places_;
+    // Kept from call to call for their storage.
+    std::vector<Variant> inputs_;
+    ResultSet answer_;
 };
 
 } // namespace
@@ -105,7 +111,9 @@ bool isSameParameter(std::string_view left, std::string_view right) {
 }
 
 std::vector<Variant> inputsInOrder(const FunctionSignature& function, std::span<const ProcedureParameter> parameters) {
-    return ParameterPlaces(function).inputsInOrder(parameters);
+    std::vector<Variant> inputs;
+    ParameterPlaces(function).inputsInOrder(parameters, inputs);
+    return inputs;
 }
 
 void takeOutputs(const FunctionSignature& function, const ResultSet& rows, std::span<ProcedureParameter> parameters) {
@@ -118,7 +126,7 @@ bool ParameterPlaces::isNamedAsBefore(std::span<const ProcedureParameter> parame
            });
 }
 
-std::vector<Variant> ParameterPlaces::inputsInOrder(std::span<const ProcedureParameter> parameters) {
+void ParameterPlaces::inputsInOrder(std::span<const ProcedureParameter> parameters, std::vector<Variant>& inputs) {
     if (!isNamedAsBefore(parameters)) {
         names_.reset();
         layout_.reset();
@@ -127,11 +135,9 @@ std::vector<Variant> ParameterPlaces::inputsInOrder(std::span<const ProcedurePar
         for (const ProcedureParameter& parameter : parameters)
             names_->emplace_back(parameter.name, parameter.direction);
     }
-    std::vector<Variant> inputs;
-    inputs.reserve(inputSources_.size());
-    for (const std::size_t source : inputSources_)
-        inputs.push_back(parameters[source].value);
-    return inputs;
+    inputs.resize(inputSources_.size());
+    for (std::size_t input = 0; input < inputSources_.size(); ++input)
+        inputs[input] = parameters[inputSources_[input]].value;
 }
 
 void ParameterPlaces::takeOutputs(const ResultSet& rows, std::span<ProcedureParameter> parameters) {

@@ -34,7 +34,8 @@ class ParameterPlaces {
 public:
     explicit ParameterPlaces(const FunctionSignature& function) : function_(function) {}
 
-    std::vector<Variant> inputsInOrder(std::span<const ProcedureParameter> parameters);
+    /// Into the storage of `inputs`.
+    void inputsInOrder(std::span<const ProcedureParameter> parameters, std::vector<Variant>& inputs);
     /// For the list last given to inputsInOrder(), or any list when used alone.
     void takeOutputs(const ResultSet& rows, std::span<ProcedureParameter> parameters);
 
