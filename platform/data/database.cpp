@@ -127,12 +127,12 @@ void SDatabase::executeScript(std::string_view script) {
     driver_->executeScript(script);
 }
 
-void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values) {
+void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables) {
     KeptStatement* const kept = cache_->find(sql);
     if (kept == nullptr || kept->mayChangeRows || kept->parameterNames.size() != values.size() ||
         !std::ranges::all_of(values, isStorable))
         return;
-    kept->statement->readAhead(values);
+    kept->statement->readAhead(values, tables);
 }
 
 std::vector<std::string> SDatabase::parameterNames(std::string_view sql) const {

@@ -16,6 +16,11 @@ class Driver;
 class Procedure;
 class Statement;
 
+/// The tables that a read's answer depends on, in their names as the schema gives them. None named stands for every
+/// table, which is always right.
+using ReadTables = std::span<const std::string_view>;
+inline constexpr ReadTables everyTable{};
+
 /// The software that is really behind a connection, whatever family it goes by.
 enum class Product { sqlite, postgresql, other };
 
@@ -52,8 +57,9 @@ public:
     void executeScript(std::string_view script);
     /// Tells the connection that this read, which has run before, is expected soon with these values, so that a server
     /// may receive it with the next statement that waits for an answer instead of in a round trip of its own. Its
-    /// answer serves only while nothing is written; a read that cannot be sent ahead is simply run when asked.
-    void readAhead(std::string_view sql, std::span<const Variant> values);
+    /// answer serves only while nothing is written to `tables`; a read that cannot be sent ahead is simply run when
+    /// asked. Naming a table that the answer depends on is the caller's promise: a write elsewhere keeps the answer.
+    void readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables = {});
 
     /// The distinct parameter names of a statement, in order of first appearance.
     std::vector<std::string> parameterNames(std::string_view sql) const;

@@ -26,8 +26,11 @@ public:
     }
 
     /// Hears that a read of these values is expected soon. A driver may send it with the next statement that waits
-    /// for its answer, and answer that read from it when nothing has been written in between.
-    virtual void readAhead(std::span<const Variant> values) { static_cast<void>(values); }
+    /// for its answer, and answer that read from it when nothing has been written in between to `tables`.
+    virtual void readAhead(std::span<const Variant> values, ReadTables tables) {
+        static_cast<void>(values);
+        static_cast<void>(tables);
+    }
 };
 
 class Procedure {

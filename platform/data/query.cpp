@@ -74,11 +74,11 @@ std::vector<std::string> SQuery::parameterNames() const {
     return database().parameterNames(sql_);
 }
 
-void SQuery::readAhead(std::initializer_list<Variant> values) const {
+void SQuery::readAhead(std::initializer_list<Variant> values, ReadTables tables) const {
     const std::span<const Variant> given(values.begin(), values.size());
     if (!std::ranges::any_of(answers_,
                              [given](const Answer& answer) { return std::ranges::equal(answer.values, given); }))
-        database().readAhead(sql_, given);
+        database().readAhead(sql_, given, tables);
 }
 
 std::shared_ptr<const ResultSet> SQuery::keptRows(std::span<const Variant> values) const {

@@ -59,8 +59,8 @@ public:
     /// Runs a statement that returns no rows; gives the number changed.
     std::int64_t execute();
     /// Says that open() is expected soon with these values, in the order of the parameters, so that the database may
-    /// send that read ahead with another.
-    void readAhead(std::initializer_list<Variant> values) const;
+    /// send that read ahead with another; its answer then serves until a write to `tables` (any table, when none).
+    void readAhead(std::initializer_list<Variant> values, ReadTables tables = {}) const;
 
     /// For definitions that hold as long as the query lives, and are not edited through it: from now on the database is
     /// asked only once for each set of parameter values.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -48,6 +49,33 @@ std::string oneLine(std::string_view sql) {
     return line;
 }
 
+/// The table named by an INSERT INTO, UPDATE or DELETE FROM; empty for any other statement, and for a name that
+/// may not be the table's own (qualified, quoted, or a keyword such as ONLY), which count as changing every table.
+std::string tableChangedBy(std::string_view sql) {
+    std::size_t at = 0;
+    const auto isBlank = [&] { return sql[at] == ' ' || sql[at] == '\n' || sql[at] == '\r' || sql[at] == '\t'; };
+    const auto word = [&] {
+        while (at < sql.size() && isBlank())
+            ++at;
+        const std::size_t start = at;
+        while (at < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[at])) != 0 || sql[at] == '_'))
+            ++at;
+        return sql.substr(start, at - start);
+    };
+    const std::string_view verb = word();
+    const bool isWrite = equalsIgnoringCase(verb, "UPDATE") ||
+                         (equalsIgnoringCase(verb, "INSERT") && equalsIgnoringCase(word(), "INTO")) ||
+                         (equalsIgnoringCase(verb, "DELETE") && equalsIgnoringCase(word(), "FROM"));
+    if (!isWrite)
+        return {};
+    const std::string_view table = word();
+    const bool endsThere = at == sql.size() || isBlank() || sql[at] == '(';
+    if (table.empty() || !endsThere || std::isdigit(static_cast<unsigned char>(table.front())) != 0 ||
+        equalsIgnoringCase(table, "ONLY"))
+        return {};
+    return std::string(table);
+}
+
 } // namespace
 
 PostgresqlConnection::PostgresqlConnection(const std::string& uri, StatementRecorder* recorder)
@@ -68,7 +96,7 @@ PostgresqlConnection::PostgresqlConnection(const std::string& uri, StatementReco
 
 PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<const char* const> values) {
     if (!query.isRead)
-        dropAnswersAhead();
+        dropAnswersAhead(query);
     else if (Result answer = takeReadAhead(query, values))
         return answer;
     PGconn* const connection = handle_.get();
@@ -113,11 +141,13 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     return std::move(answers.results[execution]);
 }
 
-void PostgresqlConnection::readAhead(Query& query, std::span<const char* const> values) {
+void PostgresqlConnection::readAhead(Query& query, std::span<const char* const> values,
+                                     std::span<const std::string_view> tables) {
     if (!query.isRead || !isInTransaction() || query.preparedName.empty() || readsAhead_.size() >= maxReadsAhead ||
         std::ranges::any_of(readsAhead_, [&](const ReadAhead& ahead) { return isReadOf(ahead, query, values); }))
         return;
-    ReadAhead& ahead = readsAhead_.emplace_back(ReadAhead{.query = &query, .command = noWrite});
+    ReadAhead& ahead = readsAhead_.emplace_back(
+        ReadAhead{.query = &query, .tables = {tables.begin(), tables.end()}, .command = noWrite});
     ahead.values.reserve(values.size());
     for (const char* value : values)
         ahead.values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
@@ -129,9 +159,16 @@ bool PostgresqlConnection::isReadOf(const ReadAhead& ahead, const Query& query, 
            });
 }
 
-void PostgresqlConnection::dropAnswersAhead() {
+void PostgresqlConnection::dropAnswersAhead(Query& write) {
+    if (!write.changedTable)
+        write.changedTable = tableChangedBy(write.sql);
+    const std::string& table = *write.changedTable;
+    const auto dependsOnIt = [&](const std::string& read) { return equalsIgnoringCase(read, table); };
     // Those still waiting go after the write, and see it.
-    std::erase_if(readsAhead_, [](const ReadAhead& ahead) { return ahead.answer != nullptr; });
+    std::erase_if(readsAhead_, [&](const ReadAhead& ahead) {
+        return ahead.answer &&
+               (table.empty() || ahead.tables.empty() || std::ranges::any_of(ahead.tables, dependsOnIt));
+    });
 }
 
 PostgresqlConnection::Result PostgresqlConnection::takeReadAhead(const Query& query,
@@ -184,7 +221,7 @@ bool PostgresqlConnection::keepReadsAhead(Answers& answers) {
 }
 
 void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject) {
-    dropAnswersAhead();
+    dropAnswersAhead(query);
     // A query that has not been prepared yet may still be refused for the types of its values, and be made again.
     if (!isInTransaction() || query.preparedName.empty() || isDueForPlan(query)) {
         run(query, values);

@@ -23,10 +23,11 @@ namespace nomina {
 /// guard, waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
 /// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A
 /// read that the caller expects soon goes after the next statement that waits for its answer, behind the guard, and
-/// answers its own run while nothing has been written since; should it fail, the guard undoes it and it is run again
-/// when asked. A
-/// kept plan is made again each time its statement's runs double, so that it follows tables that grow during a run
-/// whatever their statistics said when it was first made.
+/// answers its own run while nothing has been written since to the tables that it names (any table, when it names
+/// none); should it fail, the guard undoes it and it is run again when asked. A write changes the table that its text
+/// names after INSERT INTO, UPDATE or DELETE FROM; any other, a call of a function that writes among them, may change
+/// every table. A kept plan is made again each time its statement's runs double, so that it follows tables that grow
+/// during a run whatever their statistics said when it was first made.
 class PostgresqlConnection {
 public:
     using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -36,6 +37,8 @@ public:
         std::string preparedName; ///< Empty until the server has it.
         std::uint64_t runs = 0;
         bool isRead = false; ///< Changes no row and takes no lock, so that its failure needs only itself undone.
+        /// For a write, the table that it changes, read from its text when it first runs; empty for every table.
+        std::optional<std::string> changedTable;
     };
 
     explicit PostgresqlConnection(const std::string& uri, StatementRecorder* recorder = nullptr);
@@ -46,8 +49,9 @@ public:
     /// fail there, the failure names `subject` and the query, and the transaction can only be rolled back.
     void queue(Query& query, std::span<const char* const> values, std::string_view subject);
     /// Inside a transaction, sends a read of a prepared query after the next statement that is run, so that a run of
-    /// it with the same values before any later write takes that answer without a round trip of its own.
-    void readAhead(Query& query, std::span<const char* const> values);
+    /// it with the same values before any later write to `tables` takes that answer without a round trip of its own.
+    /// None named stands for every table.
+    void readAhead(Query& query, std::span<const char* const> values, std::span<const std::string_view> tables = {});
     /// Has the server forget the query, along with the next one that is run.
     void retire(const Query& query);
 
@@ -86,7 +90,8 @@ private:
     struct ReadAhead {
         Query* query;
         std::vector<std::optional<std::string>> values;
-        std::size_t command; ///< Its place in the pipeline that carries it.
+        std::vector<std::string> tables; ///< That its answer depends on; none for every table.
+        std::size_t command;             ///< Its place in the pipeline that carries it.
         Result answer{nullptr, PQclear};
     };
 
@@ -102,8 +107,8 @@ private:
     void executeNow(const char* sql);
     bool isDueForPlan(const Query& query) const;
     static bool isReadOf(const ReadAhead& ahead, const Query& query, std::span<const char* const> values);
-    /// Drops the answers that a write makes stale.
-    void dropAnswersAhead();
+    /// Drops the answers that the write makes stale.
+    void dropAnswersAhead(Query& write);
     /// The answer of the same read sent ahead, or null.
     Result takeReadAhead(const Query& query, std::span<const char* const> values);
     /// Sends the reads waiting to go ahead, but one that is `ran`'s own.

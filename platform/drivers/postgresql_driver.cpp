@@ -107,9 +107,9 @@ public:
         connection_.queue(query_, pointers_, subject);
     }
 
-    void readAhead(std::span<const Variant> values) override {
+    void readAhead(std::span<const Variant> values, ReadTables tables) override {
         bind(values);
-        connection_.readAhead(query_, pointers_);
+        connection_.readAhead(query_, pointers_, tables);
     }
 
 private:

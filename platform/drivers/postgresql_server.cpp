@@ -74,10 +74,10 @@ public:
     }
 
     /// Only where these types of values have run before.
-    void readAhead(std::span<const Variant> values) override {
+    void readAhead(std::span<const Variant> values, ReadTables tables) override {
         castsOf(values);
         if (const auto made = statements_.find(casts_); made != statements_.end() && made->second)
-            made->second->readAhead(values);
+            made->second->readAhead(values, tables);
     }
 
 private:

@@ -206,6 +206,71 @@ TEST_F(PostgresqlPipeline, AReadSentAheadAnswersItsRunUntilSomethingIsWritten) {
     EXPECT_EQ(stored(), Values{});
 }
 
+// A base's shares are stored between its paid-value sums: a read that names its tables keeps its answer across writes
+// to others, and only across writes whose table the text tells for sure.
+TEST_F(PostgresqlPipeline, AnAnswerSentAheadSurvivesOnlyWritesToTablesThatItDoesNotRead) {
+    database.executeScript(R"(
+        CREATE TABLE shares (employee BIGINT);
+        CREATE FUNCTION pay_now(who BIGINT) RETURNS BIGINT LANGUAGE sql AS $$
+            INSERT INTO paid (employee) VALUES (who) RETURNING employee $$)");
+    PostgresqlConnection connection(testDatabase.name());
+    Query counting = countAll();
+    Query finding{.sql = "SELECT COUNT(*) FROM paid WHERE employee = $1::int8", .isRead = true};
+    const std::array<const char*, 1> seven{"7"};
+    constexpr std::array<std::string_view, 1> paidTable{"paid"};
+    const ReadTables anyTable;
+    Query schemaOfTest{"SELECT current_schema()"};
+    const std::string qualified =
+        fmt::format("INSERT INTO {}.shares VALUES (7)", firstValue(connection.run(schemaOfTest, {})));
+    struct Case {
+        std::string_view write;
+        ReadTables tables;
+        bool keepsAnswer;
+        std::string_view found;
+    };
+    for (const auto& [write, tables, keepsAnswer, found] : {
+             Case{"INSERT INTO shares (employee) VALUES (7)", paidTable, true, "0"},
+             Case{"UPDATE shares SET employee = 8", paidTable, true, "0"},
+             Case{"\n  DELETE FROM shares WHERE employee = 7", paidTable, true, "0"},
+             Case{"INSERT INTO shares (employee) VALUES (7)", anyTable, false, "0"},
+             Case{"INSERT INTO paid (employee) VALUES (7)", paidTable, false, "1"},
+             Case{"insert into Paid(employee) values (7)", paidTable, false, "1"},
+             // Names that may not be the table's own, and statements that write elsewhere than their text says.
+             Case{qualified, paidTable, false, "0"},
+             Case{R"(INSERT INTO "shares" VALUES (7))", paidTable, false, "0"},
+             Case{"UPDATE ONLY shares SET employee = 8", paidTable, false, "0"},
+             Case{"WITH paying AS (INSERT INTO paid (employee) VALUES (7) RETURNING employee) "
+                  "INSERT INTO shares SELECT employee FROM paying",
+                  paidTable, false, "1"},
+             Case{"SELECT pay_now(7)", paidTable, false, "1"},
+         }) {
+        SCOPED_TRACE(write);
+        connection.begin();
+        EXPECT_EQ(firstValue(connection.run(finding, seven)), "0");
+        connection.readAhead(finding, seven, tables);
+        EXPECT_EQ(firstValue(connection.run(counting, {})), "0");
+        Query writing{std::string(write)};
+        connection.run(writing, {});
+        const auto start = connection.roundTrips();
+        EXPECT_EQ(firstValue(connection.run(finding, seven)), found);
+        EXPECT_EQ(connection.roundTrips(), start + (keepsAnswer ? 0 : 1));
+        connection.rollback();
+    }
+
+    // A share queued to go with the next statement leaves the answer to be taken while it waits.
+    Query sharing{"INSERT INTO shares (employee) VALUES ($1::int8)"};
+    connection.begin();
+    connection.queue(sharing, seven, "la base");
+    connection.readAhead(finding, seven, paidTable);
+    EXPECT_EQ(firstValue(connection.run(counting, {})), "0");
+    const auto start = connection.roundTrips();
+    connection.queue(sharing, seven, "la base");
+    EXPECT_EQ(firstValue(connection.run(finding, seven)), "0");
+    EXPECT_EQ(connection.roundTrips(), start);
+    connection.commit();
+    EXPECT_EQ(valuesOf(connectTo(testDatabase.name())->select("SELECT employee FROM shares")), (Values{7, 7}));
+}
+
 TEST_F(PostgresqlPipeline, AReadSentAheadThatFailsSpoilsNeitherItsCarrierNorTheTransaction) {
     PostgresqlConnection connection(testDatabase.name());
     Query writing = insert();
