@@ -265,7 +265,7 @@ void PayrollRun::resetEngine(const Contract& contract) {
 /// Whether the contract was paid, and what openContractDatasets() reads every time, sent with the lock.
 void PayrollRun::readContractAhead(const ContractKey& key) {
     const auto [type, accrual] = filing();
-    engine_.readAhead(rowsOfPayroll, key, type, accrual, request_.liquidation, request_.period.from);
+    engine_.readAhead(rowsOfPayroll, everyTable, key, type, accrual, request_.liquidation, request_.period.from);
     const auto& [company, employee, contract] = key;
     data_.QryNmContr.readAhead({company, employee, contract});
     engine_.QryDiaNTotal.readAhead({company, employee, contract});

@@ -42,6 +42,17 @@ DateRange notBefore(Date first, DateRange days) {
 
 } // namespace
 
+bool asksPaidSum(AverageKind kind) {
+    // As valueOf() values them; the other kinds ask for it only on some paths, or over another window.
+    switch (kind) {
+    case AverageKind::sumWhenBrief:
+    case AverageKind::averageWithQuantity:
+    case AverageKind::sum:
+    case AverageKind::average: return true;
+    default: return false;
+    }
+}
+
 DateRange windowOfBase(const DaysAndBases& engine, const Row& employee, WindowUnit unit, int count, Date end) {
     try {
         return engine.pNmCalFecPeriodo(unit, count, end, scheduleOf(employee));
@@ -77,6 +88,12 @@ Extended BaseLineValuer::valueOf(const BaseLine& line) {
     case AverageKind::averageWhenChanged: return averageWhenChanged(line);
     }
     return 0;
+}
+
+void BaseLineValuer::readSumsAhead(std::span<const int> concepts) const {
+    // Within the run's own period the run's list answers, as pNmCalPromConc() does.
+    if (!thisRunOnly_)
+        engine.readPaidSumsAhead(engine.keyOf(employee_), concepts, window);
 }
 
 // The kinds that start from a fixed value.

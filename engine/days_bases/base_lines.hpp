@@ -22,6 +22,9 @@ enum class AverageKind : char {
     averageWhenChanged = 'V', ///< The average when the value changed, else the value in force.
 };
 
+/// Whether a line of this kind always asks for the plain paid-value sum of its concept over the base's window.
+bool asksPaidSum(AverageKind kind);
+
 struct BaseLine {
     int conceptCode = 0;
     AverageKind kind{};
@@ -55,6 +58,8 @@ public:
     explicit BaseLineValuer(const BaseValuation& valuation);
 
     Extended valueOf(const BaseLine& line);
+    /// Says that the lines of these concepts will ask for their paid-value sums over the window.
+    void readSumsAhead(std::span<const int> concepts) const;
 
 private:
     Extended fixedValue(int conceptCode) const;

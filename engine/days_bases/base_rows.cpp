@@ -13,6 +13,7 @@ const std::string QryValiBases = R"(
     SELECT cod_conc FROM nm_bases
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND con_liqu = :liquidated
        AND cod_prot = :prototype AND fec_base = :payment)";
+constexpr std::array<std::string_view, 1> sharesTables{"nm_bases"};
 const std::string sharesOfAccrual = QryValiBases + " AND fec_liqu = :accrual";
 
 constexpr std::string_view QryNmbases = R"(
@@ -47,7 +48,7 @@ Dataset DaysAndBases::storedShares(const ContractKey& key, int prototype, Date p
 void DaysAndBases::readStoredSharesAhead(const ContractKey& key, int prototype, Date payment) const {
     // The accrual date of a share is known only as it is stored.
     if (!gBoUsaFechaCausacion)
-        readAhead(QryValiBases, key, gExCodConc, prototype, payment);
+        readAhead(QryValiBases, sharesTables, key, gExCodConc, prototype, payment);
 }
 
 bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const {

@@ -142,15 +142,32 @@ void storeShare(const BaseValuation& base, Dataset& stored, int conceptCode, Ext
         engine.insertabases(employee, {prototype, conceptCode, value, engine.GDtfec_pago, base.window.to});
 }
 
+bool isValued(const BaseValuation& base, const Row& row) {
+    return mayHaveValue(base.engine, row.integer("cod_conc")) && !awaitsChange(base, row);
+}
+
+/// The paid-value sums that the lines will ask for go to the server with the first statement among them, so that the
+/// shares stored in between cost no round trip of their own. A line valued now is still valued in its turn: a change
+/// noted on the way only admits more lines.
+void readSumsAhead(const BaseValuation& base, const BaseLineValuer& valuer) {
+    std::vector<int> concepts;
+    for (const Row& row : base.request.QryPrototipos) {
+        if (isValued(base, row) && asksPaidSum(AverageKind{row.letter("tip_prom")}))
+            concepts.push_back(row.integer("cod_conc"));
+    }
+    valuer.readSumsAhead(concepts);
+}
+
 /// Earnings less deductions, each weighted.
 Extended totalOfLines(const BaseValuation& base) {
     DaysAndBases& engine = base.engine;
     BaseLineValuer valuer(base);
+    readSumsAhead(base, valuer);
     BaseLine line;
     Dataset stored;
     Extended total = 0;
     for (const Row& row : base.request.QryPrototipos) {
-        if (!mayHaveValue(engine, row.integer("cod_conc")) || awaitsChange(base, row))
+        if (!isValued(base, row))
             continue;
         readOver(line, row);
         const Extended value = weighted(valuer.valueOf(line), line.percentage);

@@ -104,11 +104,12 @@ public:
     std::int64_t execute(std::string_view sql, const Values&... values) const {
         return database().execute(sql, parameterValues(values...));
     }
-    /// Says that this read is expected soon, so that a server may receive it with the read before it.
+    /// Says that this read is expected soon, so that a server may receive it with the read before it. Its answer then
+    /// serves until a write to one of `tables`.
     template <class... Values>
-    void readAhead(std::string_view sql, const Values&... values) const {
+    void readAhead(std::string_view sql, ReadTables tables, const Values&... values) const {
         const auto given = parameterValues(values...);
-        database().readAhead(sql, std::span<const Variant>(given));
+        database().readAhead(sql, std::span<const Variant>(given), tables);
     }
     /// For rows that no run changes (range tables, the calendar): the database is asked once for each set of values,
     /// until the next set-up.
@@ -198,6 +199,9 @@ public:
     ServerFamily serverFamily() const;
     /// A concept's stored value in a window.
     Extended ProcStpPromConc(const ContractKey& key, int PSiCodConc, char PChTipProm, DateRange window);
+    /// Says that ProcStpPromConc will be asked for the plain sums of these concepts in the window, so that a server may
+    /// receive those that are not known already with the statement before them.
+    void readPaidSumsAhead(const ContractKey& key, std::span<const int> concepts, DateRange window);
     /// The same over all the employee's contracts.
     Extended ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc, DateRange window) const;
     /// A concept's latest stored value in a window.

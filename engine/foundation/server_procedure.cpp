@@ -82,6 +82,12 @@ std::vector<Extended> ServerProcedure::call(ServerFamily family, std::span<const
     return outputs;
 }
 
+void ServerProcedure::readAhead(ServerFamily family, std::span<const Variant> inputs, ReadTables tables) {
+    describeFor(family);
+    if (!component_)
+        owner_.database().readAhead(functionCall_, inputs, tables);
+}
+
 void ServerProcedure::describeFor(ServerFamily family) {
     if (family_ == family)
         return;

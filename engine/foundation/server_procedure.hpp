@@ -45,6 +45,8 @@ public:
     void prepare(ServerFamily family);
     /// The outputs for the inputs, both in the order of the description.
     std::vector<Extended> call(ServerFamily family, std::span<const Variant> inputs);
+    /// Says that call() is expected soon with these inputs; only a call by a query can be sent ahead.
+    void readAhead(ServerFamily family, std::span<const Variant> inputs, ReadTables tables);
 
 private:
     void describeFor(ServerFamily family);

@@ -88,6 +88,9 @@ const Description law1393Base{
     .outputs = specialBase.outputs,
 };
 
+/// spnmcalpromconcepto sums the view paid_values: the paid values of the period and those of closed periods.
+constexpr std::array<std::string_view, 2> conceptAverageTables{"nm_preno", "nm_acumu"};
+
 const DatedStatement valueOverAllContracts{overPaidRows(R"(
     SELECT SUM(val_acum) AS val_acum FROM @paid
      WHERE cod_empr = :company AND cod_empl = :employee AND cod_conc = :concept AND @date BETWEEN :from AND :to)")};
@@ -124,25 +127,45 @@ void Foundation::prepareServerProcedures() {
     }
 }
 
+namespace {
+
+/// The sum that the memory holds, once it has forgotten what a write it was not told of may have changed.
+const PaidSumMemory::Entry* knownPaidSum(PaidSumMemory& memory, const SDatabase& database,
+                                         const PaidSumMemory::Entry& asked) {
+    if (memory.changesSeen != database.changeCount()) {
+        memory.entries.clear();
+        memory.changesSeen = database.changeCount();
+    }
+    const auto known = std::ranges::find_if(memory.entries, [&](const PaidSumMemory::Entry& entry) {
+        return entry.conceptCode == asked.conceptCode && entry.window == asked.window && entry.kind == asked.kind &&
+               entry.family == asked.family && entry.contract == asked.contract;
+    });
+    return known == memory.entries.end() ? nullptr : &*known;
+}
+
+} // namespace
+
 Extended Foundation::ProcStpPromConc(const ContractKey& key, int PSiCodConc, char PChTipProm, DateRange window) {
     if (gBoLiqTota && gBoLiqRete)
         return ProcStpPromConcTotal(key.company, key.employee, PSiCodConc, window);
     const ServerFamily family = serverFamily();
-    PaidSumMemory& memory = paidSums;
-    if (memory.changesSeen != database().changeCount()) {
-        memory.entries.clear();
-        memory.changesSeen = database().changeCount();
-    }
-    const auto isAsked = [&](const PaidSumMemory::Entry& entry) {
-        return entry.conceptCode == PSiCodConc && entry.window == window && entry.kind == PChTipProm &&
-               entry.family == static_cast<int>(family) && entry.contract == key;
-    };
-    if (const auto known = std::ranges::find_if(memory.entries, isAsked); known != memory.entries.end())
+    PaidSumMemory::Entry asked{key, PSiCodConc, PChTipProm, static_cast<int>(family), window};
+    if (const PaidSumMemory::Entry* known = knownPaidSum(paidSums, database(), asked))
         return known->sum;
-    const Extended sum =
-        procedures_->StpPromConc.call(family, parameterValues(key, window, PSiCodConc, PChTipProm)).front();
-    memory.entries.push_back({key, PSiCodConc, PChTipProm, static_cast<int>(family), window, sum});
-    return sum;
+    asked.sum = procedures_->StpPromConc.call(family, parameterValues(key, window, PSiCodConc, PChTipProm)).front();
+    paidSums.entries.push_back(asked);
+    return asked.sum;
+}
+
+void Foundation::readPaidSumsAhead(const ContractKey& key, std::span<const int> concepts, DateRange window) {
+    if (gBoLiqTota && gBoLiqRete)
+        return;
+    const ServerFamily family = serverFamily();
+    for (const int conceptCode : concepts) {
+        if (!knownPaidSum(paidSums, database(), {key, conceptCode, plainSum, static_cast<int>(family), window}))
+            procedures_->StpPromConc.readAhead(family, parameterValues(key, window, conceptCode, plainSum),
+                                               conceptAverageTables);
+    }
 }
 
 namespace {
