@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace nomina {
@@ -19,7 +20,7 @@ constexpr int lastDayOfFirstHalf = 15;
 
 // A contract without a state is listed, so that it is reported instead of going unpaid in silence.
 constexpr std::string_view contractsInForce = R"(
-    SELECT c.cod_empl, c.nro_cont, m.cod_empl AS balance_of
+    SELECT c.cod_empl, c.nro_cont, c.fec_ingr, m.cod_empl AS balance_of
       FROM nm_contr c
       LEFT JOIN nm_movco m ON m.cod_empr = c.cod_empr AND m.cod_empl = c.cod_empl AND m.nro_cont = c.nro_cont
      WHERE c.cod_empr = :company AND c.cod_empl BETWEEN :first_employee AND :last_employee
@@ -119,6 +120,9 @@ void PayrollRun::openCompany() {
     if (data_.QryConceptos.isEmpty())
         throw Error(fmt::format("El prototipo {} no existe en la empresa {}, o no tiene conceptos.", request_.prototype,
                                 company));
+    const int withholding = data_.QryParametros.integer("cod_rete");
+    for (const Row& row : static_cast<const Dataset&>(data_.QryConceptos))
+        hasWithholdingConcept_ = hasWithholdingConcept_ || row.integer("cod_conc") == withholding;
     // The engine reopens this for every base of every contract.
     data_.QryPrototipos.keepAnswers();
     data_.QryPrototipos.open({company, request_.prototype});
@@ -158,7 +162,8 @@ void PayrollRun::listContracts() {
     const int company = engine_.gSmCodigoEmpresa;
     const auto [first, last] = request_.employees;
     for (const Row& row : engine_.select(contractsInForce, company, first, last, request_.period))
-        contracts_.push_back({{company, row.int64("cod_empl"), row.text("nro_cont")}, !row.isNull("balance_of")});
+        contracts_.push_back(
+            {{company, row.int64("cod_empl"), row.text("nro_cont")}, !row.isNull("balance_of"), row.date("fec_ingr")});
     if (contracts_.empty())
         throw Error("No hay contratos vigentes que liquidar en ese periodo.");
 }
@@ -193,12 +198,15 @@ ContractResult PayrollRun::liquidate(const Contract& contract) {
 Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult& result) {
     const ContractKey& key = contract.key;
     resetEngine(contract);
-    readContractAhead(key);
+    readContractAhead(contract);
     lock(key);
     if (!storedRows(key).isEmpty())
         return Outcome::skipped;
 
     openContractDatasets(key);
+    // It waits for the run's first statement, since a contract paid already never reads it.
+    if (readsWithholdingKind() && request_.type != PayrollType::settlement)
+        engine_.readWithholdingKindAhead(key, request_.liquidation, request_.type);
     // A contract that earned nothing has no rows to show that it was liquidated, only the deductions it was refused.
     const bool refusedBefore = engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment);
     // Under "ORA" the engine commits a refusal as it writes it, so there the question is settled before it runs. A
@@ -263,13 +271,17 @@ void PayrollRun::resetEngine(const Contract& contract) {
 }
 
 /// Whether the contract was paid, and what openContractDatasets() reads every time, sent with the lock.
-void PayrollRun::readContractAhead(const ContractKey& key) {
+void PayrollRun::readContractAhead(const Contract& listed) {
+    const ContractKey& key = listed.key;
     const auto [type, accrual] = filing();
     engine_.readAhead(rowsOfPayroll, everyTable, key, type, accrual, request_.liquidation, request_.period.from);
     const auto& [company, employee, contract] = key;
     data_.QryNmContr.readAhead({company, employee, contract});
     engine_.QryDiaNTotal.readAhead({company, employee, contract});
     data_.QryNovedades.readAhead({company, employee, contract, request_.period.to});
+    // The incapacity days that a fixed concept asks for, which counts the period from the hire date when it falls
+    // there.
+    engine_.readIncapacitiesAhead(key, {std::max(request_.period.from, listed.hired), request_.period.to});
     // Only on settings read already: a failure to read them belongs after the question whether it was paid.
     if (engine_.QryNmEparc.isOpen() && engine_.QryNmEparc.isYes("gen_nove"))
         engine_.QryNmNosde.readAhead({company, employee, contract, request_.prototype});
@@ -295,6 +307,10 @@ void PayrollRun::openContractDatasets(const ContractKey& key) {
         engine_.QryNmNoved.open({company, employee, contract});
         engine_.QryNmNovedPry.open({company, employee, contract, period.to});
     }
+}
+
+bool PayrollRun::readsWithholdingKind() const {
+    return engine_.gBoLiqRete || hasWithholdingConcept_;
 }
 
 RunArguments PayrollRun::argumentsOfContract() {

@@ -30,6 +30,7 @@ struct PayrollRequest {
 struct Contract {
     ContractKey key;
     bool hasBalance = false; ///< It has an NM_MOVCO row.
+    Date hired;              ///< FEC_INGR.
 };
 
 /// One row of the pre-payroll, as stored.
@@ -83,8 +84,10 @@ private:
     /// Whether any payroll has rows of the contract that accrue when this one's do.
     bool paidOnThisDay(const ContractKey& key) const;
     void resetEngine(const Contract& contract);
-    void readContractAhead(const ContractKey& key);
+    void readContractAhead(const Contract& listed);
     void openContractDatasets(const ContractKey& key);
+    /// Whether a fixed concept of the run reads the kind of withholding filed for the contract.
+    bool readsWithholdingKind() const;
     RunArguments argumentsOfContract();
     void adjustAfterRun(const RunArguments& run);
     void reportHeldBack();
@@ -98,6 +101,7 @@ private:
     Inputs defaults_; ///< What every contract starts from.
     std::string companyName_;
     bool substitutesEmployer_ = false;
+    bool hasWithholdingConcept_ = false; ///< The prototype liquidates the concept of NM_PARCO.COD_RETE.
     std::vector<Contract> contracts_;
 
     ConceptList liquidated_;

@@ -95,6 +95,8 @@ public:
     // incapacity_days.cpp
     /// Incapacity days in a window; leaves the flags about the 31st and February.
     Extended CalcDiasIncapacidad(const ContractKey& key, DayMode mode, DateRange window, IncapacityScope scope);
+    /// Says that CalcDiasIncapacidad will be asked for every incapacity in the window.
+    void readIncapacitiesAhead(const ContractKey& key, DateRange window) const;
     /// Incapacity days up to a window's end, chains of extensions included.
     Extended CalcDiasTotalesIncapacidad(const ContractKey& key, DateRange window) const;
     /// Commercial incapacity days inside a window.

@@ -31,6 +31,9 @@ const std::string extendedIncapacities = overCertificates("a.num_dias, b.gen_unp
 const std::string certifiedIncapacities =
     overCertificates("a.num_dias, b.gen_unpa, c.fec_inic, c.num_diat, b.tip_inca, b.lic_pate", whollyInside);
 
+/// allIncapacities reads only the absences and the kinds of their concepts.
+constexpr std::array<std::string_view, 2> allIncapacitiesTables{"nm_diasn", "nm_painc"};
+
 const std::string QryDiasNIncap = overIncapacities("a.cod_conc", meetsWindow("a.fec_desd", "a.fec_hast"));
 
 constexpr std::string_view anyKind = "*";
@@ -121,16 +124,24 @@ int daysInside(DateRange window, const Row& absence, DayMode mode) {
     return overlap ? DiasEntre(*overlap, mode) : 0;
 }
 
+/// An incapacity that began or ends up to a year away may still reach into the window.
+DateRange searchedAround(DateRange window) {
+    return {SumaAFecha(-1, DateUnit::year, window.from), SumaAFecha(1, DateUnit::year, window.to)};
+}
+
 } // namespace
+
+void DaysAndBases::readIncapacitiesAhead(const ContractKey& key, DateRange window) const {
+    readAhead(allIncapacities, allIncapacitiesTables, key, searchedAround(window));
+}
 
 Extended DaysAndBases::CalcDiasIncapacidad(const ContractKey& key, DayMode mode, DateRange window,
                                            IncapacityScope scope) {
     gBoIncapDia31 = false;
     gBoPasIn31 = false;
     const IncapacityCounter counter{*this, window, mode, scope};
-    const DateRange searched{SumaAFecha(-1, DateUnit::year, window.from), SumaAFecha(1, DateUnit::year, window.to)};
     Extended total = 0;
-    for (const Row& incapacity : select(statementFor(scope), key, searched)) {
+    for (const Row& incapacity : select(statementFor(scope), key, searchedAround(window))) {
         const auto overlap = IntersecRangNum(window, spanOf(incapacity));
         if (!overlap)
             continue;

@@ -17,6 +17,8 @@ constexpr std::string_view withholdingKind = R"(
        AND (fec_acum = :liquidation OR fec_acum = :payment) AND tip_nomi = :type
      ORDER BY fec_acum)";
 
+constexpr std::array<std::string_view, 1> withholdingKindTables{"nm_basre"};
+
 constexpr std::string_view deleteUnprocessedBases = R"(
     DELETE FROM nm_bases
      WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract AND fec_base = :payment
@@ -179,6 +181,11 @@ bool liquidateRegularValue(Liquidation& engine, const ConceptArguments& call) {
         return false;
     FixedConcept(engine, call).liquidate();
     return true;
+}
+
+void Liquidation::readWithholdingKindAhead(const ContractKey& key, Date liquidation, PayrollType type) const {
+    // Outside a settlement the other date is the liquidation's too.
+    readAhead(withholdingKind, withholdingKindTables, key, liquidation, liquidation, type);
 }
 
 } // namespace nomina

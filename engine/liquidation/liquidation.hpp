@@ -32,6 +32,10 @@ public:
     /// on.
     void PNmLiqEstandar(const RunArguments& run);
 
+    // fixed_concept.cpp
+    /// Says that the withholding concept will read the kind of withholding filed on the liquidation date.
+    void readWithholdingKindAhead(const ContractKey& key, Date liquidation, PayrollType type) const;
+
     // concept_driver.cpp
     /// Liquidates the concept that QryConceptos stands on: its fixed value, if it has one, then its novelties.
     void PNmLiqConcepto(ConceptArguments call);
