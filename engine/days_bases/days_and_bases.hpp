@@ -95,7 +95,8 @@ public:
     // incapacity_days.cpp
     /// Incapacity days in a window; leaves the flags about the 31st and February.
     Extended CalcDiasIncapacidad(const ContractKey& key, DayMode mode, DateRange window, IncapacityScope scope);
-    /// Says that CalcDiasIncapacidad will be asked for every incapacity in the window.
+    /// Says that CalcDiasIncapacidad will be asked for every incapacity in the window, once a contract of the run has
+    /// asked for them: a company whose formulas never count incapacities reads none ahead for nothing.
     void readIncapacitiesAhead(const ContractKey& key, DateRange window) const;
     /// Incapacity days up to a window's end, chains of extensions included.
     Extended CalcDiasTotalesIncapacidad(const ContractKey& key, DateRange window) const;
@@ -263,6 +264,9 @@ public:
 
 protected:
     DaysAndBases();
+
+private:
+    bool incapacitiesAsked_ = false; ///< By a contract of this run: every incapacity around a window.
 };
 
 } // namespace nomina

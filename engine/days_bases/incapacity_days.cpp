@@ -132,7 +132,8 @@ DateRange searchedAround(DateRange window) {
 } // namespace
 
 void DaysAndBases::readIncapacitiesAhead(const ContractKey& key, DateRange window) const {
-    readAhead(allIncapacities, allIncapacitiesTables, key, searchedAround(window));
+    if (incapacitiesAsked_)
+        readAhead(allIncapacities, allIncapacitiesTables, key, searchedAround(window));
 }
 
 Extended DaysAndBases::CalcDiasIncapacidad(const ContractKey& key, DayMode mode, DateRange window,
@@ -140,6 +141,7 @@ Extended DaysAndBases::CalcDiasIncapacidad(const ContractKey& key, DayMode mode,
     gBoIncapDia31 = false;
     gBoPasIn31 = false;
     const IncapacityCounter counter{*this, window, mode, scope};
+    incapacitiesAsked_ = incapacitiesAsked_ || scope == IncapacityScope::all;
     Extended total = 0;
     for (const Row& incapacity : select(statementFor(scope), key, searchedAround(window))) {
         const auto overlap = IntersecRangNum(window, spanOf(incapacity));
