@@ -62,12 +62,12 @@ DateRange averagingWindow(const DaysAndBases& engine, const BaseRequest& request
 }
 
 /// The answer serves every base of one concept, but for withholding, which must see the rows written meanwhile.
-void findConceptsWithValues(const BaseValuation& base, int prototype) {
+void findConceptsWithValues(const BaseValuation& base, const ContractKey& contract, int prototype) {
     DaysAndBases& engine = base.engine;
     const Row& parameters = base.request.QryParametros;
     const bool isWithholding =
         engine.gExCodConc == parameters.integer("cod_rete") || engine.gExCodConc == parameters.integer("cod_rtpl");
-    BaseSearch search{engine.keyOf(base.request.QryEmpleados), base.window, prototype, engine.gSmCodConc};
+    BaseSearch search{contract, base.window, prototype, engine.gSmCodConc};
     if (engine.QryProtBase.isOpen() && search == engine.lastBaseSearch && !isWithholding)
         return;
     engine.QryProtBase = engine.select(conceptsWithValues, search.contract, search.window, prototype);
@@ -186,12 +186,13 @@ Extended DaysAndBases::pNmCalBase(const BaseRequest& request, int PSiCodProt, st
     showPrototype(*this, request.QryPrototipos, PSiCodProt, PStFilProt);
     const Row prototype = request.QryPrototipos.rowAt(0);
     const BaseValuation base{*this, request, prototype, averagingWindow(*this, request, prototype)};
+    const ContractKey contract = keyOf(request.QryEmpleados);
     if (gBoInserta)
-        readStoredSharesAhead(keyOf(request.QryEmpleados), prototype.integer("cod_prot"), GDtfec_pago);
-    findConceptsWithValues(base, PSiCodProt);
+        readStoredSharesAhead(contract, prototype.integer("cod_prot"), GDtfec_pago);
+    findConceptsWithValues(base, contract, PSiCodProt);
 
     const Extended value = scaled(totalOfLines(base), prototype.number("por_base"));
-    PAdicBases(keyOf(request.QryEmpleados), PSiCodProt, value);
+    PAdicBases(contract, PSiCodProt, value);
     return value;
 }
 

@@ -121,9 +121,26 @@ Valuation byNoveltyFormula(Foundation& engine, const Row* novelty, std::string_v
     return {engine.PNmEvaluarConcepto(formulas), formulas.value};
 }
 
+char inCapital(char letter) {
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+/// As toUpper, in the text's own storage: a concept's formulas are read at every contract.
+void putInCapitals(std::string& text) {
+    std::transform(text.begin(), text.end(), text.begin(), inCapital);
+}
+
+/// Whether the text, in capitals, contains the piece; without making the capital copy.
+bool containsInCapitals(std::string_view text, std::string_view piece) {
+    const auto sameInCapitals = [](char inText, char inPiece) { return inCapital(inText) == inPiece; };
+    return piece.empty() ||
+           std::search(text.begin(), text.end(), piece.begin(), piece.end(), sameInCapitals) != text.end();
+}
+
 Valuation bySinglePair(Foundation& engine, const Row& conceptRow, FormulaKind kind) {
-    const FormulaPair typed = PNmLeerformulas(conceptRow, kind);
-    FormulaPair formulas{toUpper(typed.condition), toUpper(typed.value)};
+    FormulaPair formulas = PNmLeerformulas(conceptRow, kind);
+    putInCapitals(formulas.condition);
+    putInCapitals(formulas.value);
     return {engine.PNmEvaluarConcepto(formulas), std::move(formulas.value)};
 }
 
@@ -246,7 +263,7 @@ PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
 bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc) {
     // A single pair is evaluated in capitals, however it was typed.
     if (hasSinglePair(conceptRow))
-        return anyFormula(conceptRow, [&](std::string_view text) { return contains(toUpper(text), PstVarBusc); });
+        return anyFormula(conceptRow, [&](std::string_view text) { return containsInCapitals(text, PstVarBusc); });
     for (const Row& row : guardedFormulasOf(QryDeCon, conceptRow)) {
         if (anyFormula(row, [&](std::string_view text) { return contains(text, PstVarBusc); }))
             return true;
