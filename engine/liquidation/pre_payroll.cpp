@@ -32,7 +32,7 @@ class Writer {
 public:
     Writer(Liquidation& engine, PrePayrollEntry entry)
         : engine_(engine), entry_(std::move(entry)), ownCode_(entry_.QryConceptos.integer("cod_conc")),
-          role_(withholdingRole()),
+          parameters_(engine.companyParameters()), role_(withholdingRole()),
           keptAtZero_(role_ == WithholdingRole::deferred ||
                       (role_ == WithholdingRole::none && entry_.PDeValResu == 0 && engine.gBoInsCero)),
           code_(codeOfRow()) {}
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    bool is(std::string_view role) const { return isConfiguredAs(engine_.companyParameters(), role, ownCode_); }
+    bool is(std::string_view role) const { return isConfiguredAs(parameters_, role, ownCode_); }
     bool isNothing() const { return entry_.PDeValResu == 0 && !keptAtZero_; }
     ContractKey key() const { return engine_.keyOf(entry_.QryEmpleados); }
 
@@ -207,6 +207,7 @@ private:
     Liquidation& engine_;
     PrePayrollEntry entry_;
     const int ownCode_;
+    const Row& parameters_; ///< The company's, asked for once for the roles that the concept may have.
     const WithholdingRole role_;
     const bool keptAtZero_;
     const int code_; ///< Of the row: a withholding may go under another concept than its own.
