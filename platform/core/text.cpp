@@ -52,8 +52,9 @@ std::string toUpper(std::string_view text) {
 bool equalsIgnoringCase(std::string_view left, std::string_view right) {
     if (left.size() != right.size())
         return false;
-    for (std::size_t at = 0; at < left.size(); ++at) {
-        // Most characters are equal as they are; only those that differ are compared in capitals.
+    // From the end: names of one family share their start (P_COD_EMPR, P_COD_EMPL) and differ at the end. Most
+    // characters are equal as they are; only those that differ are compared in capitals.
+    for (std::size_t at = left.size(); at-- > 0;) {
         if (left[at] != right[at] && upperCase(left[at]) != upperCase(right[at]))
             return false;
     }
