@@ -99,13 +99,16 @@ public:
           handle_(compile(connection, tokens)) {
         if (!handle_)
             throwLastError(connection_);
+        // Both follow from the text, which a new compilation keeps.
+        places_ = sqlite3_bind_parameter_count(handle_.get());
+        isReadOnly_ = sqlite3_stmt_readonly(handle_.get()) != 0;
     }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
         sqlite3_stmt* const statement = handle_.get();
         const OnExit reset([statement] { sqlite3_reset(statement); });
         // A procedure need not use every input, so there may be more values than places.
-        const int places = sqlite3_bind_parameter_count(statement);
+        const int places = places_;
         if (places > std::ssize(values))
             throwServerError("los parámetros de una sentencia se escriben :nombre");
         boundDates_.resize(static_cast<std::size_t>(places));
@@ -114,7 +117,7 @@ public:
         if (recorder_)
             recorder_->sent(sqlite3_sql(statement), values.first(static_cast<std::size_t>(places)));
         readRows(rows);
-        return sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(connection_);
+        return isReadOnly_ ? 0 : sqlite3_changes64(connection_);
     }
 
 private:
@@ -228,6 +231,8 @@ private:
     StatementRecorder* recorder_;
     SqlTokens tokens_;
     Handle handle_;
+    int places_ = 0;
+    bool isReadOnly_ = false;
     int version_ = -1; ///< The compilation that the columns describe.
     std::size_t rowsLastFound_ = 0;
     std::vector<FieldType> declared_;
