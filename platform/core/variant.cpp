@@ -86,7 +86,7 @@ char Variant::asLetter() const {
     return text != nullptr ? (*text)[0] : asText()[0];
 }
 
-Date Variant::asDate() const {
+Date Variant::dateOfOther() const {
     switch (type()) {
     case ValueType::integer:
     case ValueType::number: return Date::fromSerial(static_cast<double>(asNumber()));

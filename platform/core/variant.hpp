@@ -59,7 +59,10 @@ public:
     std::string asText() const;
     /// The first character of the text; '\0' when there is none.
     char asLetter() const;
-    Date asDate() const;
+    Date asDate() const {
+        const auto* date = std::get_if<Date>(&value_);
+        return date != nullptr ? *date : dateOfOther();
+    }
 
     /// The text of a value of type text, without a copy; empty for any other type.
     std::string_view textView() const {
@@ -79,6 +82,7 @@ private:
     std::int64_t int64OfOther() const;
     int integerOfOther() const;
     Extended numberOfOther() const;
+    Date dateOfOther() const;
     static bool equalsOther(const Variant& left, const Variant& right);
 
     std::variant<std::monostate, std::int64_t, double, std::string, Date> value_;
