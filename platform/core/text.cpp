@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 
 namespace nomina {
@@ -53,12 +55,25 @@ bool equalsIgnoringCase(std::string_view left, std::string_view right) {
     if (left.size() != right.size())
         return false;
     // From the end: names of one family share their start (P_COD_EMPR, P_COD_EMPL) and differ at the end. Most
-    // characters are equal as they are; only those that differ are compared in capitals.
-    for (std::size_t at = left.size(); at-- > 0;) {
-        if (left[at] != right[at] && upperCase(left[at]) != upperCase(right[at]))
+    // characters are equal as they are, eight at a time; only those that differ are compared in capitals.
+    const auto sameFrom = [&](std::size_t start, std::size_t end) {
+        for (std::size_t at = end; at-- > start;) {
+            if (left[at] != right[at] && upperCase(left[at]) != upperCase(right[at]))
+                return false;
+        }
+        return true;
+    };
+    constexpr std::size_t wordLength = sizeof(std::uint64_t);
+    std::size_t end = left.size();
+    for (; end >= wordLength; end -= wordLength) {
+        std::uint64_t leftWord = 0;
+        std::uint64_t rightWord = 0;
+        std::memcpy(&leftWord, left.data() + end - wordLength, wordLength);
+        std::memcpy(&rightWord, right.data() + end - wordLength, wordLength);
+        if (leftWord != rightWord && !sameFrom(end - wordLength, end))
             return false;
     }
-    return true;
+    return sameFrom(0, end);
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

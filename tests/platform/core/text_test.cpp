@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <string_view>
+#include <tuple>
+#include <vector>
+
 namespace nomina {
 namespace {
 
@@ -14,6 +18,23 @@ TEST(Text, AccentedLettersAreNeitherTrimmedChangedNorCut) {
     EXPECT_EQ(leftmost("añejo", 9), "añejo");
     EXPECT_TRUE(equalsIgnoringCase("Cod_Empl", "COD_EMPL"));
     EXPECT_FALSE(equalsIgnoringCase("Cod_Empl", "COD_EMP"));
+}
+
+TEST(Text, NamesOfAnyLengthMatchWithoutRegardToCaseWhereverTheyDiffer) {
+    const std::vector<std::tuple<std::string_view, std::string_view, bool>> cases{
+        {"p_cod_empresa", "P_COD_EMPRESA", true}, // differing in both eight-character pieces and the rest
+        {"P_COD_EMPRESA", "P_COD_EMPRESA", true},
+        {"X_COD_EMPRESA", "P_COD_EMPRESA", false}, // in the first characters, after equal last eight
+        {"P_COD_EMPRESO", "P_COD_EMPRESA", false}, // in the last
+        {"P_NRO_CONTRATO_ANTERIOR", "p_nro_contrato_anteriob", false},
+        {"P_NRO_CONTRATO_ANTERIOR", "p_nro_contrato_anterior", true},
+        {"", "", true},
+    };
+    for (const auto& [left, right, equal] : cases) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(equalsIgnoringCase(left, right), equal);
+        EXPECT_EQ(equalsIgnoringCase(right, left), equal);
+    }
 }
 
 TEST(Text, WhatATerminalWouldActOnIsShownEscaped) {
