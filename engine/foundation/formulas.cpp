@@ -121,18 +121,14 @@ Valuation byNoveltyFormula(Foundation& engine, const Row* novelty, std::string_v
     return {engine.PNmEvaluarConcepto(formulas), formulas.value};
 }
 
-char inCapital(char letter) {
-    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
 /// As toUpper, in the text's own storage: a concept's formulas are read at every contract.
 void putInCapitals(std::string& text) {
-    std::transform(text.begin(), text.end(), text.begin(), inCapital);
+    std::transform(text.begin(), text.end(), text.begin(), upperCase);
 }
 
 /// Whether the text, in capitals, contains the piece; without making the capital copy.
 bool containsInCapitals(std::string_view text, std::string_view piece) {
-    const auto sameInCapitals = [](char inText, char inPiece) { return inCapital(inText) == inPiece; };
+    const auto sameInCapitals = [](char inText, char inPiece) { return upperCase(inText) == inPiece; };
     return piece.empty() ||
            std::search(text.begin(), text.end(), piece.begin(), piece.end(), sameInCapitals) != text.end();
 }

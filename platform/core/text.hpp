@@ -12,6 +12,10 @@ namespace nomina {
 
 /// Without blanks and control characters at either end.
 std::string_view trim(std::string_view text);
+/// In capitals: the letters a to z only, as formulas and names are compared.
+inline char upperCase(char character) {
+    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+}
 std::string toUpper(std::string_view text);
 bool equalsIgnoringCase(std::string_view left, std::string_view right);
 inline bool contains(std::string_view text, std::string_view piece) {
