@@ -5,7 +5,12 @@
 #include "platform/drivers/postgresql_server.hpp"
 #include "platform/drivers/savepoints.hpp"
 
+#include <fmt/compile.h>
+
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
 
 namespace nomina {
 
@@ -74,16 +79,21 @@ std::string numberedSql(const SqlText& sql) {
 
 /// Writes over `text`, whose storage serves the parameter's value at every run.
 void writeParameterText(const Variant& value, std::string& text) {
-    text.clear();
+    // Room for a 64-bit integer and for the shortest text of any double, "-2.2250738585072014e-308".
+    std::array<char, 32> figures{};
     switch (value.type()) {
     // The shortest text that gives back the same number.
     case ValueType::number:
-        fmt::format_to(std::back_inserter(text), "{}", static_cast<double>(value.asNumber()));
+        text.assign(figures.data(),
+                    fmt::format_to(figures.data(), FMT_COMPILE("{}"), static_cast<double>(value.asNumber())));
         break;
-    case ValueType::integer: fmt::format_to(std::back_inserter(text), "{}", value.asInt64()); break;
+    case ValueType::integer:
+        text.assign(figures.data(),
+                    std::to_chars(figures.data(), figures.data() + figures.size(), value.asInt64()).ptr);
+        break;
     case ValueType::date: text.assign(value.asDate().isoText().view()); break;
     case ValueType::text: text.assign(value.textView()); break;
-    case ValueType::null: break;
+    case ValueType::null: text.clear(); break;
     }
 }
 
@@ -91,7 +101,7 @@ class PostgresqlStatement final : public Statement {
 public:
     PostgresqlStatement(PostgresqlConnection& connection, const SqlText& sql, bool isRead)
         : connection_(connection), query_{.sql = numberedSql(sql), .isRead = isRead}, texts_(sql.parameterNames.size()),
-          pointers_(texts_.size()) {}
+          pointers_(texts_.size()), writtenDates_(texts_.size()) {}
     ~PostgresqlStatement() override { connection_.retire(query_); }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
@@ -115,8 +125,18 @@ public:
 private:
     void bind(std::span<const Variant> values) {
         for (std::size_t position = 0; position < values.size(); ++position) {
-            writeParameterText(values[position], texts_[position]);
-            pointers_[position] = values[position].isNull() ? nullptr : texts_[position].c_str();
+            const Variant& value = values[position];
+            // The same dates come back run after run, and one is dearer to write than to compare.
+            std::optional<Date>& writtenDate = writtenDates_[position];
+            if (value.type() == ValueType::date) {
+                if (writtenDate == value.asDate())
+                    continue;
+                writtenDate = value.asDate();
+            } else {
+                writtenDate.reset();
+            }
+            writeParameterText(value, texts_[position]);
+            pointers_[position] = value.isNull() ? nullptr : texts_[position].c_str();
         }
     }
 
@@ -135,6 +155,7 @@ private:
     PostgresqlConnection::Query query_;
     std::vector<std::string> texts_;
     std::vector<const char*> pointers_;
+    std::vector<std::optional<Date>> writtenDates_; ///< The date that each text holds, if it holds one.
     std::shared_ptr<const Columns> columns_;
 };
 

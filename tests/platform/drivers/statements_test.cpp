@@ -92,6 +92,19 @@ TEST_P(Statements, AParameterBehavesAsItsValueWhateverItMeets) {
               Values{1});
 }
 
+TEST_P(Statements, AKeptStatementRunsWithEachRunsOwnDates) {
+    constexpr auto between = "SELECT employee FROM paid WHERE paid_on BETWEEN :from AND :to ORDER BY employee";
+    const std::tuple<const char*, const char*, Values> runs[] = {
+        {"2024-01-01", "2024-01-31", {1}},
+        {"2024-01-01", "2024-01-30", {}},
+        {"2024-02-01", "2024-03-01", {thirteenFigures}},
+        {"2024-01-01", "2024-03-01", {1, thirteenFigures}},
+        {"2024-01-01", "2024-01-31", {1}},
+    };
+    for (const auto& [from, to, employees] : runs)
+        EXPECT_EQ(select(between, {on(from), on(to)}), employees) << from << " " << to;
+}
+
 TEST_P(Statements, ValuesGoToDistinctNamesInOrderOfAppearance) {
     constexpr auto sql = R"(SELECT ':no?' AS "a:b" FROM paid {IF MSSQL}WITH (NOLOCK){fi} -- :nor
                              WHERE concept=:Concept AND employee=:employee /* :this */ AND concept >=:CONCEPT;)";
