@@ -89,7 +89,10 @@ private:
     template <class Run>
     std::int64_t typed(std::span<const Variant> values, Run run) {
         castsOf(values);
-        std::unique_ptr<Statement>& statement = statements_[casts_];
+        // Most statements run with the same types of values each time.
+        if (last_ == statements_.end() || last_->first != casts_)
+            last_ = statements_.try_emplace(casts_).first;
+        std::unique_ptr<Statement>& statement = last_->second;
         try {
             if (statement)
                 return run(*statement);
@@ -120,6 +123,7 @@ private:
     std::vector<bool> operands_;
     std::vector<Cast> casts_; ///< Of the values being run.
     std::map<std::vector<Cast>, std::unique_ptr<Statement>> statements_;
+    decltype(statements_)::iterator last_ = statements_.end(); ///< Where the last run's types are.
 };
 
 /// The function's name, and then the names of its inputs, each beside whether the function may write.
