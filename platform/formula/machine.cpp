@@ -26,6 +26,34 @@ std::optional<double> readAs(ValueType type, std::string_view text) {
 
 } // namespace
 
+inline Extended Machine::finite(Extended number) const {
+    // Results are stored as doubles, where anything larger is infinite; NaN fails the comparison too.
+    if (!(std::abs(number) <= std::numeric_limits<double>::max())) [[unlikely]]
+        fail("El resultado no es un número finito");
+    // Adding zero takes the sign off −0.
+    return number + 0;
+}
+
+inline void Machine::push(Extended number) {
+    stack_.push_back({.number = finite(number)});
+}
+
+inline void Machine::pushText(std::string_view text) {
+    stack_.push_back({.type = ValueType::text, .text = text});
+}
+
+inline void Machine::pushBinding(const Binding& binding) {
+    const auto* value = std::get_if<Variant>(&binding);
+    if (value == nullptr)
+        push(std::get<Extended>(binding));
+    else if (value->type() == ValueType::text)
+        pushText(value->textView());
+    else if (value->type() == ValueType::date)
+        stack_.push_back({.type = ValueType::date, .number = value->asNumber()});
+    else
+        push(value->asNumber());
+}
+
 Outcome Machine::run(const Program& program, std::span<const Binding> bindings) {
     stack_.clear();
     stack_.reserve(program.numbers.size() + program.texts.size() + program.names.size());
@@ -39,6 +67,13 @@ Outcome Machine::run(const Program& program, std::span<const Binding> bindings) 
         case Operation::variable: pushBinding(bindings[index]); break;
         case Operation::skipIfFalse:
         case Operation::skipIfTrue: next = skips(operation) ? index : next; break;
+        case Operation::add:
+        case Operation::subtract:
+        case Operation::multiply:
+        case Operation::divide:
+        case Operation::power:
+        case Operation::minimum:
+        case Operation::maximum: calculate(operation); break;
         default: apply(operation);
         }
     }
@@ -69,23 +104,30 @@ void Machine::apply(Operation operation) {
     case Operation::lessOrEqual: return pushTruth(std::is_lteq(orderTopTwo()));
     case Operation::greater: return pushTruth(std::is_gt(orderTopTwo()));
     case Operation::greaterOrEqual: return pushTruth(std::is_gteq(orderTopTwo()));
-    default: {
-        const Extended right = popNumber();
-        return calculate(operation, popNumber(), right);
-    }
+    default: return calculate(operation);
     }
 }
 
-void Machine::calculate(Operation operation, Extended left, Extended right) {
+/// The result takes the place of the left operand, which saves the stack a pop and a push.
+void Machine::calculate(Operation operation) {
+    const Extended right = popNumber();
+    Operand& top = stack_.back();
+    const Extended left = top.type == ValueType::text ? numberOfText(top.text) : top.number;
+    Extended result = 0;
     switch (operation) {
-    case Operation::add: return push(difference(left, -right));
-    case Operation::subtract: return push(difference(left, right));
-    case Operation::multiply: return push(left * right);
-    case Operation::divide: return right == 0 ? fail("División por cero") : push(left / right);
-    case Operation::minimum: return push(std::min(left, right));
-    case Operation::maximum: return push(std::max(left, right));
-    default: return push(std::pow(left, right));
+    case Operation::add: result = difference(left, -right); break;
+    case Operation::subtract: result = difference(left, right); break;
+    case Operation::multiply: result = left * right; break;
+    case Operation::divide:
+        if (right == 0)
+            fail("División por cero");
+        result = left / right;
+        break;
+    case Operation::minimum: result = std::min(left, right); break;
+    case Operation::maximum: result = std::max(left, right); break;
+    default: result = std::pow(left, right);
     }
+    top = {.number = finite(result)};
 }
 
 /// A word and a number are unordered, and so simply differ: an empty column comes as 0 and is tested against 'S'.
@@ -114,30 +156,6 @@ std::partial_ordering Machine::orderTopTwo() {
     return order;
 }
 
-void Machine::push(Extended number) {
-    // Results are stored as doubles, where anything larger is infinite.
-    if (std::isnan(number) || std::abs(number) > std::numeric_limits<double>::max())
-        fail("El resultado no es un número finito");
-    // Adding zero takes the sign off −0.
-    stack_.push_back({.number = number + 0});
-}
-
-void Machine::pushText(std::string_view text) {
-    stack_.push_back({.type = ValueType::text, .text = text});
-}
-
-void Machine::pushBinding(const Binding& binding) {
-    const auto* value = std::get_if<Variant>(&binding);
-    if (value == nullptr)
-        push(std::get<Extended>(binding));
-    else if (value->type() == ValueType::text)
-        pushText(value->textView());
-    else if (value->type() == ValueType::date)
-        stack_.push_back({.type = ValueType::date, .number = value->asNumber()});
-    else
-        push(value->asNumber());
-}
-
 Machine::Operand Machine::pop() {
     const Operand top = stack_.back();
     stack_.pop_back();
@@ -145,12 +163,16 @@ Machine::Operand Machine::pop() {
 }
 
 Extended Machine::popNumber() {
-    const Operand top = pop();
-    if (top.type != ValueType::text)
-        return top.number;
-    const auto number = parseNumber(top.text);
+    const Operand& top = stack_.back();
+    const Extended number = top.type == ValueType::text ? numberOfText(top.text) : top.number;
+    stack_.pop_back();
+    return number;
+}
+
+Extended Machine::numberOfText(std::string_view text) const {
+    const auto number = parseNumber(text);
     if (!number)
-        fail(fmt::format("El texto '{}' no es un número", top.text));
+        fail(fmt::format("El texto '{}' no es un número", text));
     return *number;
 }
 

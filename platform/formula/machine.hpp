@@ -33,16 +33,19 @@ private:
 
     bool skips(Operation jump);
     void apply(Operation operation);
-    void calculate(Operation operation, Extended left, Extended right);
+    void calculate(Operation operation);
     std::partial_ordering compareTopTwo();
     std::partial_ordering orderTopTwo();
 
+    /// The number as a result may be, or the failure that says it is not finite.
+    Extended finite(Extended number) const;
     void push(Extended number);
     void pushTruth(bool truth) { push(truth ? 1 : 0); }
     void pushText(std::string_view text);
     void pushBinding(const Binding& binding);
     Operand pop();
     Extended popNumber();
+    Extended numberOfText(std::string_view text) const;
     [[noreturn]] void fail(std::string_view problem) const;
 
     std::vector<Operand> stack_;
