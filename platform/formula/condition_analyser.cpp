@@ -9,8 +9,9 @@ TZsAnalExpr::TZsAnalExpr() : evaluator_(std::make_unique<expressions::Evaluator>
 TZsAnalExpr::~TZsAnalExpr() = default;
 
 TZsAnalExpr::Result TZsAnalExpr::Analisis(std::string_view condition) {
-    const auto outcome = evaluator_->evaluate(
-        condition, [this](std::string_view name) { return SetupVariables ? SetupVariables(name) : std::nullopt; });
+    const auto outcome = evaluator_->evaluate(condition, [this](std::string_view name) {
+        return SetupVariables ? SetupVariables(name) : std::optional<Variant>();
+    });
     return {.failed = !outcome, .holds = outcome && outcome->value != 0};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/guards.hpp"
 #include "platform/formula/machine.hpp"
 
 #include <functional>
@@ -11,12 +12,32 @@ namespace nomina::expressions {
 /// Compiles a text once, asks for its names, then runs it. What TMathParser and TZsAnalExpr have in common.
 class Evaluator {
 public:
-    using Lookup = std::function<std::optional<Binding>(std::string_view name)>;
-
     explicit Evaluator(Dialect dialect) : dialect_(dialect) {}
 
-    /// Nothing when the expression fails. `lookup` may throw, and may itself call evaluate().
-    std::optional<Outcome> evaluate(std::string_view source, const Lookup& lookup);
+    /// Nothing when the expression fails. `lookup` gives a name's value, as something that a Binding is made from, or
+    /// nothing when the name is not found; it may throw, and may itself call evaluate().
+    template <class Lookup>
+    std::optional<Outcome> evaluate(std::string_view source, const Lookup& lookup) {
+        const Program* program = compiled(source);
+        if (program == nullptr)
+            return std::nullopt;
+
+        const std::size_t outerBindings = bindings_.size();
+        const OnExit release{[&] { bindings_.resize(outerBindings); }};
+        // Asking for a name has side effects, so a missing one does not spare those after it.
+        const Name* missing = nullptr;
+        for (const Name& name : program->names) {
+            if (auto value = lookup(name.text))
+                bindings_.emplace_back(std::move(*value));
+            else if (missing == nullptr)
+                missing = &name;
+        }
+        if (missing != nullptr) {
+            reportMissing(*missing);
+            return std::nullopt;
+        }
+        return run(*program, outerBindings);
+    }
     const std::string& lastError() const { return lastError_; }
 
 private:
@@ -25,7 +46,9 @@ private:
     };
 
     const Program* compiled(std::string_view source);
-    bool bindNames(const Program& program, const Lookup& lookup);
+    void reportMissing(const Name& name);
+    /// Runs the program on the bindings from `firstBinding` on.
+    std::optional<Outcome> run(const Program& program, std::size_t firstBinding);
 
     Dialect dialect_;
     std::unordered_map<std::string, Program, TextHash, std::equal_to<>> programs_;

@@ -10,7 +10,7 @@ TMathParser::~TMathParser() = default;
 
 TMathParser::Result TMathParser::Parse(std::string_view expression) {
     const auto outcome = evaluator_->evaluate(
-        expression, [this](std::string_view name) { return OnGetVar ? OnGetVar(name) : std::nullopt; });
+        expression, [this](std::string_view name) { return OnGetVar ? OnGetVar(name) : std::optional<Extended>(); });
     if (!outcome)
         return {.failed = true};
     return {.value = outcome->value, .quantity = outcome->quantity, .base = outcome->base};
