@@ -83,17 +83,37 @@ bool mayHaveValue(const DaysAndBases& engine, int conceptCode) {
            std::ranges::find(*engine.LstConceptos, conceptCode, &TDatosLiq::lSiCodConc) != engine.LstConceptos->end();
 }
 
-bool awaitsChange(const BaseValuation& base, const Row& row) {
-    return row.is("inc_vari", "V") && !base.engine.gBoVariaConcepto &&
-           !fixedValueOf(base.request.QryParametros, row.integer("cod_conc"));
+/// What a row of the prototype says about whether it is valued, read once for both walks over the rows.
+struct LineEntry {
+    std::size_t position = 0; ///< Among the prototype's visible rows.
+    int conceptCode = 0;
+    bool awaitsChange = false; ///< INC_VARI "V": a concept that is no fixed value counts only once a value has changed.
+};
+
+/// The rows that may have a value, in their order; the others are never valued.
+std::vector<LineEntry> entriesOf(const DaysAndBases& engine, const Dataset& lines) {
+    std::vector<LineEntry> entries;
+    for (std::size_t position = 0; position < lines.rowCount(); ++position) {
+        const Row row = lines.rowAt(position);
+        const int conceptCode = row.integer("cod_conc");
+        if (mayHaveValue(engine, conceptCode))
+            entries.push_back({position, conceptCode, row.is("inc_vari", "V")});
+    }
+    return entries;
+}
+
+bool isValued(const BaseValuation& base, const LineEntry& entry) {
+    return !entry.awaitsChange || base.engine.gBoVariaConcepto ||
+           fixedValueOf(base.request.QryParametros, entry.conceptCode);
 }
 
 /// Reads a row over the line valued before it, whose percentage, sign and variation window stand in for nulls.
-void readOver(BaseLine& line, const Row& row) {
-    if (row.letter("tip_prom") == '\0')
+void readOver(BaseLine& line, const Row& row, int conceptCode) {
+    const char kind = row.letter("tip_prom");
+    if (kind == '\0')
         throw Error("Error en definicion de base: Falta definir tipo promedio");
-    line.conceptCode = row.integer("cod_conc");
-    line.kind = AverageKind{row.letter("tip_prom")};
+    line.conceptCode = conceptCode;
+    line.kind = AverageKind{kind};
     line.takesLastValue = row.isYes("inc_vari");
     if (!row.isNull("uni_vari"))
         line.variationUnit = WindowUnit{row.letter("uni_vari")};
@@ -142,18 +162,15 @@ void storeShare(const BaseValuation& base, Dataset& stored, int conceptCode, Ext
         engine.insertabases(employee, {prototype, conceptCode, value, engine.GDtfec_pago, base.window.to});
 }
 
-bool isValued(const BaseValuation& base, const Row& row) {
-    return mayHaveValue(base.engine, row.integer("cod_conc")) && !awaitsChange(base, row);
-}
-
 /// The paid-value sums that the lines will ask for go to the server with the first statement among them, so that the
 /// shares stored in between cost no round trip of their own. A line valued now is still valued in its turn: a change
 /// noted on the way only admits more lines.
-void readSumsAhead(const BaseValuation& base, const BaseLineValuer& valuer) {
+void readSumsAhead(const BaseValuation& base, const BaseLineValuer& valuer, std::span<const LineEntry> entries) {
     std::vector<int> concepts;
-    for (const Row& row : base.request.QryPrototipos) {
-        if (isValued(base, row) && asksPaidSum(AverageKind{row.letter("tip_prom")}))
-            concepts.push_back(row.integer("cod_conc"));
+    for (const LineEntry& entry : entries) {
+        if (isValued(base, entry) &&
+            asksPaidSum(AverageKind{base.request.QryPrototipos.rowAt(entry.position).letter("tip_prom")}))
+            concepts.push_back(entry.conceptCode);
     }
     valuer.readSumsAhead(concepts);
 }
@@ -161,15 +178,17 @@ void readSumsAhead(const BaseValuation& base, const BaseLineValuer& valuer) {
 /// Earnings less deductions, each weighted.
 Extended totalOfLines(const BaseValuation& base) {
     DaysAndBases& engine = base.engine;
+    const Dataset& lines = base.request.QryPrototipos;
+    const std::vector<LineEntry> entries = entriesOf(engine, lines);
     BaseLineValuer valuer(base);
-    readSumsAhead(base, valuer);
+    readSumsAhead(base, valuer, entries);
     BaseLine line;
     Dataset stored;
     Extended total = 0;
-    for (const Row& row : base.request.QryPrototipos) {
-        if (!isValued(base, row))
+    for (const LineEntry& entry : entries) {
+        if (!isValued(base, entry))
             continue;
-        readOver(line, row);
+        readOver(line, lines.rowAt(entry.position), entry.conceptCode);
         const Extended value = weighted(valuer.valueOf(line), line.percentage);
         total += line.isEarning ? value : -value;
         if (engine.gBoRetPrim)
