@@ -22,16 +22,36 @@ constexpr std::array<std::string_view, 10> voluntaryContributionColumns{"cod_cap
                                                                         "cod_ccf2", "cod_avp1", "cod_avp2", "cod_fcp1",
                                                                         "cod_fcp2", "cod_fcp3"};
 
+/// Opens the companion's prototype rows under their new filter, which then sees them once, and not also under the one
+/// that they had. That one, switched on over the same columns, holds for them; a failed opening leaves it as it was.
+void openFiltered(DaysAndBases& engine, SQuery& query, int prototype, std::string_view filter) {
+    const std::string before = query.filter();
+    query.close();
+    query.filterBy(filter);
+    try {
+        query.open({engine.gSmCodigoEmpresa, prototype});
+    } catch (...) {
+        query.setFilter(before);
+        throw;
+    }
+}
+
 void showPrototype(DaysAndBases& engine, Dataset& lines, int prototype, std::string_view condition) {
     SQuery& query = engine.companion().QryPrototipos;
-    if (!query.isOpen() || query.parameter("PSiCodEmpr") != Variant(engine.gSmCodigoEmpresa) ||
-        query.parameter("PSiCodProt") != Variant(prototype))
-        query.open({engine.gSmCodigoEmpresa, prototype});
+    const bool isOpenOnIt = query.isOpen() && query.parameter("PSiCodEmpr") == Variant(engine.gSmCodigoEmpresa) &&
+                            query.parameter("PSiCodProt") == Variant(prototype);
     // Put together plainly: this runs for every base of every contract.
     std::string filter = "cod_prot = " + std::to_string(prototype);
     if (!condition.empty())
         filter.append(" and ").append(condition);
-    lines.filterBy(filter);
+    // A condition of the caller's may be in error, and must then leave the rows opened under the filter that they had.
+    if (!isOpenOnIt && &lines == &query && query.isOpen() && query.isFiltered() && condition.empty()) {
+        openFiltered(engine, query, prototype, filter);
+    } else {
+        if (!isOpenOnIt)
+            query.open({engine.gSmCodigoEmpresa, prototype});
+        lines.filterBy(filter);
+    }
     if (lines.isEmpty())
         throw Error(fmt::format("Código de base = {} No encontrado\r"
                                 "Verifique Información General del Empleado\r"

@@ -122,6 +122,26 @@ TEST_F(BaseAndRange, ThePrototypeDatasetKeepsItsFilterAndConceptThroughAFailure)
     EXPECT_EQ(data.QryPrototipos.integer("cod_conc"), commission);
 }
 
+TEST_F(BaseAndRange, TheRowsOfAnotherPrototypeAreLeftUnderTheFilterThatTheDatasetHadEvenWhenUnread) {
+    addLine(commission, 'G');
+    stand(march);
+    data.QryPrototipos.open({contract.company, payrollPrototype});
+    data.QryPrototipos.filterBy("cod_conc > 40");
+
+    publish();
+    EXPECT_EQ(engine.GExval_base, 540);
+    EXPECT_EQ(data.QryPrototipos.filter(), "cod_conc > 40");
+    ASSERT_EQ(data.QryPrototipos.rowCount(), 1U);
+    EXPECT_EQ(data.QryPrototipos.integer("cod_conc"), commission);
+
+    data.QryPrototipos.open({contract.company, payrollPrototype});
+    database->execute("ALTER TABLE nm_tprot RENAME TO hidden");
+    EXPECT_THROW(baseAgain(), Error);
+    EXPECT_FALSE(data.QryPrototipos.isOpen());
+    EXPECT_EQ(data.QryPrototipos.filter(), "cod_conc > 40");
+    EXPECT_TRUE(data.QryPrototipos.isFiltered());
+}
+
 TEST_F(BaseAndRange, TheTableSaysWhichBracketABoundBelongsTo) {
     const std::vector<std::tuple<char, char, Extended, std::optional<Extended>>> cases{
         {'S', 'N', 540, 2}, {'N', 'S', 540, 1},   {'S', 'S', 540, 1},  {'N', 'N', 540, {}},
