@@ -51,7 +51,7 @@ private:
         if (periodDays <= 0)
             return 0;
         DaysAndBases& engine = base_.engine;
-        return engine.ProcStpPromConc(engine.keyOf(employee_), conceptCode_, plainSum, period) / periodDays * days;
+        return engine.ProcStpPromConc(base_.contract, conceptCode_, plainSum, period) / periodDays * days;
     }
 
     const BaseValuation& base_;
@@ -118,7 +118,7 @@ Extended shareOutsideWindow(const BaseValuation& base, const EdgePeriods& period
 }
 
 std::optional<Extended> vacationAdjustment(const BaseValuation& base) {
-    const Dataset vacations = base.engine.select(vacationsOfContract, base.engine.keyOf(base.request.QryEmpleados));
+    const Dataset vacations = base.engine.select(vacationsOfContract, base.contract);
     if (vacations.isEmpty())
         return std::nullopt;
     Extended adjustment = 0;

@@ -93,7 +93,7 @@ Extended BaseLineValuer::valueOf(const BaseLine& line) {
 void BaseLineValuer::readSumsAhead(std::span<const int> concepts) const {
     // Within the run's own period the run's list answers, as pNmCalPromConc() does.
     if (!thisRunOnly_)
-        engine.readPaidSumsAhead(engine.keyOf(employee_), concepts, window);
+        engine.readPaidSumsAhead(contract, concepts, window);
 }
 
 // The kinds that start from a fixed value.
@@ -184,7 +184,7 @@ Extended BaseLineValuer::historyAverage(int conceptCode, DateRange days) const {
 
 Extended BaseLineValuer::averageWithQuantity(const BaseLine& line) {
     const Extended average = perDaysWorked(sum(line.conceptCode));
-    engine.specialQuantity = engine.ProcStpCanConc(engine.keyOf(employee_), line.conceptCode, variationWindow(line));
+    engine.specialQuantity = engine.ProcStpCanConc(contract, line.conceptCode, variationWindow(line));
     return average;
 }
 
@@ -199,7 +199,7 @@ Extended BaseLineValuer::overWholeMonths(int conceptCode) {
     AverageRequest average = proratedRequestFor(conceptCode);
     average.window = *wholeMonths_;
     average.PChIndProm = true;
-    return engine.pNmCalPromConc(average);
+    return engine.pNmCalPromConc(average, contract);
 }
 
 Extended BaseLineValuer::vacationTaken(int conceptCode) const {
@@ -217,15 +217,15 @@ Extended BaseLineValuer::vacationTaken(int conceptCode) const {
 Extended BaseLineValuer::perQuantity(int conceptCode) const {
     if (engine.gSmZ0000110 <= 0)
         return 0;
-    const ContractKey key = engine.keyOf(employee_);
-    const Extended quantity = sumOf(engine.select(quantityOfPrototype, key, engine.gSmZ0000110, window), "can_acum");
+    const Extended quantity =
+        sumOf(engine.select(quantityOfPrototype, contract, engine.gSmZ0000110, window), "can_acum");
     if (quantity <= 0)
         return 0;
-    return perMonth(sumOf(engine.select(amountOfConcept, key, conceptCode, window), "val_acum"), quantity);
+    return perMonth(sumOf(engine.select(amountOfConcept, contract, conceptCode, window), "val_acum"), quantity);
 }
 
 Extended BaseLineValuer::fromNovelties(const BaseLine& line) const {
-    const Dataset instalments = engine.select(noveltyInstalments, engine.keyOf(employee_), line.conceptCode);
+    const Dataset instalments = engine.select(noveltyInstalments, contract, line.conceptCode);
     if (!instalments.isNull("total"))
         return instalments.number("total");
     return line.takesLastValue ? engine.pNmCalUltimoValor(employee_, line.conceptCode, window, thisRunOnly_)
@@ -254,11 +254,11 @@ AverageRequest BaseLineValuer::proratedRequestFor(int conceptCode) const {
 }
 
 Extended BaseLineValuer::sum(int conceptCode) const {
-    return engine.pNmCalPromConc(requestFor(conceptCode));
+    return engine.pNmCalPromConc(requestFor(conceptCode), contract);
 }
 
 Extended BaseLineValuer::proratedSum(int conceptCode) const {
-    return engine.pNmCalPromConc(proratedRequestFor(conceptCode));
+    return engine.pNmCalPromConc(proratedRequestFor(conceptCode), contract);
 }
 
 Extended BaseLineValuer::perDaysWorked(Extended amount) {

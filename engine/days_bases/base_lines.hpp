@@ -39,8 +39,9 @@ struct BaseLine {
 struct BaseValuation {
     DaysAndBases& engine;
     const BaseRequest& request;
-    const Row& prototype; ///< Any of its lines, for the columns of NM_TPROT.
-    DateRange window;     ///< The averaging window.
+    const Row& prototype;        ///< Any of its lines, for the columns of NM_TPROT.
+    DateRange window;            ///< The averaging window.
+    const ContractKey& contract; ///< The employee's.
 };
 
 /// The pay periods in which a window starts and, when that end is prorated too, in which it ends.

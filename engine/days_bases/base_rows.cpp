@@ -55,20 +55,19 @@ bool DaysAndBases::fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PD
     return storedShares(key, PSiCodBase, PDeFecProc).locate("cod_conc", PSiCodConc);
 }
 
-void DaysAndBases::insertabases(const Row& employee, const BaseRow& row) {
-    const ContractKey key = keyOf(employee);
+void DaysAndBases::insertabases(const ContractKey& key, const BaseRow& row) {
     executeUnanswered(std::nullopt, {"la base", gExCodConc}, QryNmbases, GStCodiUsua, now(), gStActEsta, key,
                       gStIndProceso, gExCodConc, row.Pcodprot, row.Pcodconc, row.Pvalbase, row.PDtFecbase,
                       row.PDtFecLiqu, leftmost(gStObserva, observationLength));
     commitOnOracle();
 
     if (gBoInsertaBasld && !fBoBuscarBaseLD(key, gStTipProceso, row.PDtFecLiqu, row.Pcodconc))
-        InsertaBaseLD(employee, {.Pcodconc = row.Pcodconc,
-                                 .pExVBase = row.Pvalbase,
-                                 .pExValor = row.Pvalbase,
-                                 .pExDocea = row.Pvalbase,
-                                 .PDtFecbase = row.PDtFecLiqu,
-                                 .pChTipBase = gStTipProceso});
+        InsertaBaseLD(key, {.Pcodconc = row.Pcodconc,
+                            .pExVBase = row.Pvalbase,
+                            .pExValor = row.Pvalbase,
+                            .pExDocea = row.Pvalbase,
+                            .PDtFecbase = row.PDtFecLiqu,
+                            .pChTipBase = gStTipProceso});
 }
 
 bool DaysAndBases::fBoBuscarBaseLD(const ContractKey& key, std::string_view PstTipBase, Date PDeFecProc,
@@ -80,9 +79,9 @@ bool DaysAndBases::fBoBuscarBaseLD(const ContractKey& key, std::string_view PstT
                 .isEmpty();
 }
 
-void DaysAndBases::InsertaBaseLD(const Row& employee, const SettlementBaseRow& row) {
-    executeWrite(std::nullopt, QryInsBasLD, GStCodiUsua, now(), gStActEsta, keyOf(employee), row.PDtFecbase,
-                 row.Pcodconc, row.pExVBase, row.pExValor, row.pExDocea, row.pChTipBase);
+void DaysAndBases::InsertaBaseLD(const ContractKey& key, const SettlementBaseRow& row) {
+    executeWrite(std::nullopt, QryInsBasLD, GStCodiUsua, now(), gStActEsta, key, row.PDtFecbase, row.Pcodconc,
+                 row.pExVBase, row.pExValor, row.pExDocea, row.pChTipBase);
     commitOnOracle();
 }
 

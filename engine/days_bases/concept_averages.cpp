@@ -47,11 +47,15 @@ Extended daysAveraged(DaysAndBases& engine, const Row& employee, Dataset& absenc
 }
 
 Extended DaysAndBases::pNmCalPromConc(const AverageRequest& request) {
+    return pNmCalPromConc(request, request.PBoIndPeri ? ContractKey{} : keyOf(request.QryEmpleados));
+}
+
+Extended DaysAndBases::pNmCalPromConc(const AverageRequest& request, const ContractKey& contract) {
     Extended amount = PNmLeerLiqConcepto(request.PSiCodConc);
     if (!request.PBoIndPeri) {
         if (gBoReteInde || gBoReliDefini)
             amount = 0;
-        amount += ProcStpPromConc(keyOf(request.QryEmpleados), request.PSiCodConc, request.PChTipProm, request.window);
+        amount += ProcStpPromConc(contract, request.PSiCodConc, request.PChTipProm, request.window);
         amount -= request.PDeValProm;
     }
     return request.PChIndProm ? perMonth(amount, daysOf(*this, request)) : amount;

@@ -86,15 +86,15 @@ Extended DaysAndBases::pNmCalBaseCo19(const Row& employee, const Row& parameters
         supplements = supplementsOf(*this, employee, parameters);
 
     Extended base = 0;
-    for (const Row& line : select(QryValBasesRet.by(historyDating()), keyOf(employee), PSiCodProt, window)) {
+    const ContractKey key = keyOf(employee);
+    for (const Row& line : select(QryValBasesRet.by(historyDating()), key, PSiCodProt, window)) {
         const Extended paid = line.number("val_acum");
         const Extended value = hasPendingDays && line.isYes("inc_vari") ? completed(*this, line, supplements) : paid;
         const Extended percentage = isEarning(line) ? line.number("por_prom") : -line.number("por_prom");
         gExBaReCo19 += percentOf(paid, percentage);
         base += percentOf(value, percentage);
-        if (const int code = line.integer("cod_conc");
-            paid > 0 && !fBoBuscarBase(keyOf(employee), PSiCodProt, GDtfec_pago, code))
-            insertabases(employee, {PSiCodProt, code, value, GDtfec_pago, window.to});
+        if (const int code = line.integer("cod_conc"); paid > 0 && !fBoBuscarBase(key, PSiCodProt, GDtfec_pago, code))
+            insertabases(key, {PSiCodProt, code, value, GDtfec_pago, window.to});
     }
     return base;
 }

@@ -171,6 +171,8 @@ public:
     // concept_averages.cpp
     /// A concept's amount or 30-day average over a window: stored and of this run.
     Extended pNmCalPromConc(const AverageRequest& request);
+    /// The same, for the contract of the request's employee, which the caller has at hand.
+    Extended pNmCalPromConc(const AverageRequest& request, const ContractKey& contract);
     /// Of the stored rows alone, dated by the end of the period they paid.
     Extended pNmCalPromConcFecPago(const AverageRequest& request);
     /// Of the stored rows alone, over all the employee's contracts.
@@ -207,10 +209,10 @@ public:
     void readStoredSharesAhead(const ContractKey& key, int prototype, Date payment) const;
     /// Whether this concept is among them.
     bool fBoBuscarBase(const ContractKey& key, int PSiCodBase, Date PDeFecProc, int PSiCodConc) const;
-    void insertabases(const Row& employee, const BaseRow& row);
+    void insertabases(const ContractKey& key, const BaseRow& row);
     /// Whether NM_BASLD holds a settlement's base.
     bool fBoBuscarBaseLD(const ContractKey& key, std::string_view PstTipBase, Date PDeFecProc, int PSiCodConc) const;
-    void InsertaBaseLD(const Row& employee, const SettlementBaseRow& row);
+    void InsertaBaseLD(const ContractKey& key, const SettlementBaseRow& row);
 
     // contribution_bases.cpp
     /// The base of Law 1393: a prototype's concepts as accrued in a window.

@@ -82,12 +82,12 @@ DateRange averagingWindow(const DaysAndBases& engine, const BaseRequest& request
 }
 
 /// The answer serves every base of one concept, but for withholding, which must see the rows written meanwhile.
-void findConceptsWithValues(const BaseValuation& base, const ContractKey& contract, int prototype) {
+void findConceptsWithValues(const BaseValuation& base, int prototype) {
     DaysAndBases& engine = base.engine;
     const Row& parameters = base.request.QryParametros;
     const bool isWithholding =
         engine.gExCodConc == parameters.integer("cod_rete") || engine.gExCodConc == parameters.integer("cod_rtpl");
-    BaseSearch search{contract, base.window, prototype, engine.gSmCodConc};
+    BaseSearch search{base.contract, base.window, prototype, engine.gSmCodConc};
     if (engine.QryProtBase.isOpen() && search == engine.lastBaseSearch && !isWithholding)
         return;
     engine.QryProtBase = engine.select(conceptsWithValues, search.contract, search.window, prototype);
@@ -172,14 +172,13 @@ void feedWithholding(DaysAndBases& engine, const BaseLine& line, Extended value)
 /// A share that an earlier liquidation of this payroll stored stays as it is. Those are read at the first share.
 void storeShare(const BaseValuation& base, Dataset& stored, int conceptCode, Extended value) {
     DaysAndBases& engine = base.engine;
-    const Row& employee = base.request.QryEmpleados;
     const int prototype = base.prototype.integer("cod_prot");
     if (engine.gBoUsaFechaCausacion)
         engine.GDtFec_Cau2 = base.window.to;
     if (!stored.isOpen())
-        stored = engine.storedShares(engine.keyOf(employee), prototype, engine.GDtfec_pago);
+        stored = engine.storedShares(base.contract, prototype, engine.GDtfec_pago);
     if (!findConcept(stored, conceptCode))
-        engine.insertabases(employee, {prototype, conceptCode, value, engine.GDtfec_pago, base.window.to});
+        engine.insertabases(base.contract, {prototype, conceptCode, value, engine.GDtfec_pago, base.window.to});
 }
 
 /// The paid-value sums that the lines will ask for go to the server with the first statement among them, so that the
@@ -224,11 +223,12 @@ Extended totalOfLines(const BaseValuation& base) {
 Extended DaysAndBases::pNmCalBase(const BaseRequest& request, int PSiCodProt, std::string_view PStFilProt) {
     showPrototype(*this, request.QryPrototipos, PSiCodProt, PStFilProt);
     const Row prototype = request.QryPrototipos.rowAt(0);
-    const BaseValuation base{*this, request, prototype, averagingWindow(*this, request, prototype)};
+    const DateRange window = averagingWindow(*this, request, prototype);
     const ContractKey contract = keyOf(request.QryEmpleados);
+    const BaseValuation base{*this, request, prototype, window, contract};
     if (gBoInserta)
         readStoredSharesAhead(contract, prototype.integer("cod_prot"), GDtfec_pago);
-    findConceptsWithValues(base, contract, PSiCodProt);
+    findConceptsWithValues(base, PSiCodProt);
 
     const Extended value = scaled(totalOfLines(base), prototype.number("por_base"));
     PAdicBases(contract, PSiCodProt, value);
