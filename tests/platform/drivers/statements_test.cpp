@@ -92,17 +92,27 @@ TEST_P(Statements, AParameterBehavesAsItsValueWhateverItMeets) {
               Values{1});
 }
 
-TEST_P(Statements, AKeptStatementRunsWithEachRunsOwnDates) {
-    constexpr auto between = "SELECT employee FROM paid WHERE paid_on BETWEEN :from AND :to ORDER BY employee";
-    const std::tuple<const char*, const char*, Values> runs[] = {
-        {"2024-01-01", "2024-01-31", {1}},
-        {"2024-01-01", "2024-01-30", {}},
-        {"2024-02-01", "2024-03-01", {thirteenFigures}},
-        {"2024-01-01", "2024-03-01", {1, thirteenFigures}},
-        {"2024-01-01", "2024-01-31", {1}},
+TEST_P(Statements, AKeptStatementRunsWithEachRunsOwnValues) {
+    constexpr auto sql = "SELECT employee FROM paid WHERE concept >= :concept AND amount < :limit AND note <> :note "
+                         "AND paid_on BETWEEN :from AND :to ORDER BY employee";
+    const Variant all = thirteenFigures;
+    const std::pair<Values, Values> runs[] = {
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {1, all}},
+        {{11, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {all}},
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {1, all}},
+        {{10, 0.25, "x", on("2024-01-01"), on("2024-03-01")}, {}},
+        {{10, 0.5, "x", on("2024-01-01"), on("2024-03-01")}, {all}},
+        {{10, 2000.0, "", on("2024-01-01"), on("2024-03-01")}, {1}},
+        {{10, 2000.0, {}, on("2024-01-01"), on("2024-03-01")}, {}},
+        {{10, 2000.0, "", on("2024-01-01"), on("2024-03-01")}, {1}},
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-01-30")}, {}},
+        {{10, 2000.0, "x", on("2024-02-01"), on("2024-03-01")}, {all}},
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-01-31")}, {1}},
     };
-    for (const auto& [from, to, employees] : runs)
-        EXPECT_EQ(select(between, {on(from), on(to)}), employees) << from << " " << to;
+    for (const auto& [values, employees] : runs) {
+        SCOPED_TRACE(testing::PrintToString(values));
+        EXPECT_EQ(valuesOf(database.select(sql, values)), employees);
+    }
 }
 
 TEST_P(Statements, ValuesGoToDistinctNamesInOrderOfAppearance) {
