@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace nomina {
@@ -102,6 +103,7 @@ public:
         // Both follow from the text, which a new compilation keeps.
         places_ = sqlite3_bind_parameter_count(handle_.get());
         isReadOnly_ = sqlite3_stmt_readonly(handle_.get()) != 0;
+        bound_.resize(static_cast<std::size_t>(places_));
     }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
@@ -111,7 +113,6 @@ public:
         const int places = places_;
         if (places > std::ssize(values))
             throwServerError("los parámetros de una sentencia se escriben :nombre");
-        boundDates_.resize(static_cast<std::size_t>(places));
         for (int place = 1; place <= places; ++place)
             bind(place, values[static_cast<std::size_t>(place - 1)]);
         if (recorder_)
@@ -121,29 +122,61 @@ public:
     }
 
 private:
+    /// A statement keeps its values from one run to the next, so a place given the value that it holds is not bound
+    /// again.
     void bind(int place, const Variant& value) {
         sqlite3_stmt* const statement = handle_.get();
-        const auto bindText = [=](std::string_view text, sqlite3_destructor_type lifetime) {
-            return sqlite3_bind_text64(statement, place, text.data(), text.size(), lifetime, SQLITE_UTF8);
-        };
+        BoundValue& bound = bound_[static_cast<std::size_t>(place - 1)];
+        const ValueType type = value.type();
+        const bool isHeld = bound.isKnown && bound.type == type;
         int status = SQLITE_OK;
-        switch (value.type()) {
-        case ValueType::null: status = sqlite3_bind_null(statement, place); break;
-        case ValueType::integer: status = sqlite3_bind_int64(statement, place, value.asInt64()); break;
-        case ValueType::number: status = sqlite3_bind_double(statement, place, double(value.asNumber())); break;
-        case ValueType::text: status = bindText(value.textView(), SQLITE_STATIC); break;
-        case ValueType::date: {
-            // Kept by the statement until the next binding, so that SQLite need not copy it. A place is mostly given
-            // the same date run after run, and its text is then written once.
-            BoundDate& bound = boundDates_[static_cast<std::size_t>(place - 1)];
-            if (const Date date = value.asDate(); !bound.isWritten || bound.date != date)
-                bound = {.date = date, .text = date.isoText(), .isWritten = true};
-            status = bindText(bound.text.view(), SQLITE_STATIC);
+        switch (type) {
+        case ValueType::null:
+            if (isHeld)
+                return;
+            bound.isKnown = false;
+            status = sqlite3_bind_null(statement, place);
+            break;
+        case ValueType::integer:
+            if (isHeld && bound.whole == value.asInt64())
+                return;
+            bound.isKnown = false;
+            bound.whole = value.asInt64();
+            status = sqlite3_bind_int64(statement, place, bound.whole);
+            break;
+        case ValueType::number: {
+            // Compared bit by bit, since 0 and -0 are equal and yet stored as given.
+            const auto number = static_cast<double>(value.asNumber());
+            if (isHeld && std::bit_cast<std::uint64_t>(bound.number) == std::bit_cast<std::uint64_t>(number))
+                return;
+            bound.isKnown = false;
+            bound.number = number;
+            status = sqlite3_bind_double(statement, place, number);
             break;
         }
+        case ValueType::text:
+            if (isHeld && bound.text == value.textView())
+                return;
+            // Kept here, as a date's text is, so that SQLite need not copy it.
+            bound.isKnown = false;
+            bound.text = value.textView();
+            status =
+                sqlite3_bind_text64(statement, place, bound.text.data(), bound.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        case ValueType::date:
+            if (isHeld && bound.date == value.asDate())
+                return;
+            bound.isKnown = false;
+            bound.date = value.asDate();
+            bound.dateText = bound.date.isoText();
+            status = sqlite3_bind_text64(statement, place, bound.dateText.characters, bound.dateText.length,
+                                         SQLITE_STATIC, SQLITE_UTF8);
+            break;
         }
         if (status != SQLITE_OK)
             throwLastError(connection_);
+        bound.isKnown = true;
+        bound.type = type;
     }
 
     bool step() {
@@ -237,12 +270,18 @@ private:
     std::size_t rowsLastFound_ = 0;
     std::vector<FieldType> declared_;
     std::shared_ptr<const Columns> columns_;
-    struct BoundDate {
+    /// What a place holds, when it is known.
+    struct BoundValue {
+        bool isKnown = false;
+        ValueType type = ValueType::null;
+        std::int64_t whole = 0;
+        double number = 0;
         Date date;
-        Date::IsoText text{};
-        bool isWritten = false;
+        Date::IsoText dateText{};
+        std::string text;
     };
-    std::vector<BoundDate> boundDates_; ///< The dates bound, one for each place.
+    /// One for each place, made with the statement: SQLite keeps pointers to the texts.
+    std::vector<BoundValue> bound_;
 };
 
 } // namespace

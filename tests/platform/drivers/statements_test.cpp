@@ -115,6 +115,29 @@ TEST_P(Statements, AKeptStatementRunsWithEachRunsOwnValues) {
     }
 }
 
+TEST_P(Statements, AKeptStatementTakesTheValuesOfEachRunEvenWhereTheyLie) {
+    const Variant first = on("2024-01-31");
+    const Variant second = on("2024-02-29 13:05:09");
+    const std::pair<const char*, std::vector<std::pair<Variant, Values>>> cases[] = {
+        {"SELECT employee FROM paid WHERE concept = :concept",
+         {{10, {1}}, {10, {1}}, {15, {thirteenFigures}}, {{}, {}}, {10, {1}}, {10.0, {1}}, {15, {thirteenFigures}}}},
+        {"SELECT employee FROM paid WHERE amount = :amount",
+         {{1500.0, {1}}, {1500.0, {1}}, {0.25, {thirteenFigures}}, {1500, {1}}, {{}, {}}}},
+        {"SELECT :text", {{"ab", {"ab"}}, {"ab", {"ab"}}, {"cd", {"cd"}}, {"", {""}}, {{}, {{}}}, {"ab", {"ab"}}}},
+        {"SELECT employee FROM paid WHERE paid_on = :day",
+         {{first, {1}}, {first, {1}}, {second, {thirteenFigures}}, {{}, {}}, {first, {1}}}},
+    };
+    for (const auto& [sql, runs] : cases) {
+        // One place for the value of every run, as a caller may keep it.
+        Values given(1);
+        for (const auto& [value, expected] : runs) {
+            SCOPED_TRACE(testing::Message() << sql << " <- " << value.asText());
+            given.front() = value;
+            EXPECT_EQ(valuesOf(database.select(sql, given)), expected);
+        }
+    }
+}
+
 TEST_P(Statements, ValuesGoToDistinctNamesInOrderOfAppearance) {
     constexpr auto sql = R"(SELECT ':no?' AS "a:b" FROM paid {IF MSSQL}WITH (NOLOCK){fi} -- :nor
                              WHERE concept=:Concept AND employee=:employee /* :this */ AND concept >=:CONCEPT;)";
