@@ -19,9 +19,22 @@ std::size_t countRows(const ResultSet& rows) {
     return width == 0 ? 0 : rows.values.size() / width;
 }
 
+/// A filter with its text, and the columns that it was last bound to. Columns never change, and these are kept
+/// alive, so that other columns cannot come to lie where they lay.
+struct KeptFilter {
+    std::string text;
+    Filter filter;
+    std::shared_ptr<const Columns> boundTo;
+};
+
 /// Into the storage of `accepted`.
-void findAccepted(Filter& filter, const ResultSet& rows, std::vector<std::size_t>& accepted) {
-    filter.bind(*rows.columns);
+void findAccepted(KeptFilter& kept, const ResultSet& rows, std::vector<std::size_t>& accepted) {
+    if (kept.boundTo != rows.columns) {
+        kept.boundTo.reset();
+        kept.filter.bind(*rows.columns);
+        kept.boundTo = rows.columns;
+    }
+    const Filter& filter = kept.filter;
     const std::size_t width = rows.columns->size();
     accepted.clear();
     for (std::size_t index = 0, count = countRows(rows); index < count; ++index) {
@@ -90,10 +103,16 @@ ResultSet withFields(const ResultSet& rows, std::span<const CalculatedField> fie
 } // namespace
 
 struct Dataset::Filtering {
-    std::string text;
-    Filter filter;
+    /// The filter and those set before it. A dataset mostly goes back and forth between a few texts, and one taken
+    /// back from here need not be parsed and bound again.
+    std::vector<KeptFilter> kept{1};
+    std::size_t current = 0;          ///< The filter's place among those kept.
+    std::size_t latest = 0;           ///< The place of the last one made, which the next one made follows.
     std::vector<std::size_t> visible; ///< While on, as `visible_` tells.
     std::vector<std::size_t> spare;   ///< The storage of those found for a filter before.
+
+    static constexpr std::size_t mostKept = 8;
+    KeptFilter& shown() { return kept[current]; }
 };
 
 struct Dataset::Calculation {
@@ -150,7 +169,7 @@ void Dataset::openRows() {
         sharedRows_.reset();
     }
     if (isFiltered())
-        findAccepted(filtering_->filter, heldRows(), filtering_->visible);
+        findAccepted(filtering_->shown(), heldRows(), filtering_->visible);
     columns_ = heldRows().columns.get();
     recount();
     first();
@@ -250,7 +269,7 @@ bool Dataset::locate(std::initializer_list<FieldValue> values) {
 
 const std::string& Dataset::filter() const {
     static const std::string none;
-    return filtering_ ? filtering_->text : none;
+    return filtering_ ? filtering_->shown().text : none;
 }
 
 void Dataset::setFilter(std::string_view text) {
@@ -274,13 +293,25 @@ void Dataset::changeFilter(std::string_view text, bool on) {
     if (text != filter() || on != isFiltered()) {
         if (!filtering_)
             filtering_ = std::make_unique<Filtering>();
+        std::vector<KeptFilter>& kept = filtering_->kept;
         // Made aside, so that a filter in error changes nothing; the rows found go where those found before were.
-        Filter changed(text);
+        const auto found = std::ranges::find(kept, text, &KeptFilter::text);
+        KeptFilter made;
+        if (found == kept.end())
+            made = {std::string(text), Filter(text), nullptr};
         std::vector<std::size_t>& accepted = filtering_->spare;
         if (on && isOpen())
-            findAccepted(changed, heldRows(), accepted);
-        filtering_->text = text;
-        filtering_->filter = std::move(changed);
+            findAccepted(found == kept.end() ? made : *found, heldRows(), accepted);
+        if (found != kept.end()) {
+            filtering_->current = static_cast<std::size_t>(found - kept.begin());
+        } else {
+            // The oldest made gives way.
+            filtering_->current = filtering_->latest = (filtering_->latest + 1) % Filtering::mostKept;
+            if (filtering_->current == kept.size())
+                kept.push_back(std::move(made));
+            else
+                kept[filtering_->current] = std::move(made);
+        }
         std::swap(filtering_->visible, accepted);
         visible_ = on ? &filtering_->visible : nullptr;
         if (isOpen())
@@ -290,7 +321,7 @@ void Dataset::changeFilter(std::string_view text, bool on) {
 }
 
 bool Dataset::passesFilter(const std::vector<Variant>& row) const {
-    return !isFiltered() || filtering_->filter.accepts(row.data());
+    return !isFiltered() || filtering_->shown().filter.accepts(row.data());
 }
 
 // Calculated fields

@@ -156,6 +156,48 @@ TEST_F(Concepts, ChangesUnderAFilterReachTheRightRows) {
     EXPECT_THAT(codes(), ElementsAre(1, 3, 4, 5));
 }
 
+/// Rows laid out anew at each opening, as a query reopened may find its columns in another order.
+class Relaid : public Dataset {
+public:
+    void open(std::vector<Column> columns, std::vector<Variant> values) {
+        load([&](ResultSet& rows) { rows = {std::make_shared<const Columns>(std::move(columns)), std::move(values)}; });
+    }
+    std::vector<int> codes() const {
+        std::vector<int> found;
+        for (const Row row : *this)
+            found.push_back(row.integer("cod_conc"));
+        return found;
+    }
+};
+
+TEST(Dataset, AFilterSetAgainFindsItsFieldsAndRowsAsTheyAreNow) {
+    Relaid rows;
+    rows.open({{"cod_conc"}, {"tip_conc"}}, {1, "I", 2, "E", 3, "I"});
+    rows.filterBy("tip_conc = 'I'");
+    rows.filterBy("cod_conc > 1");
+    rows.open({{"tip_conc"}, {"cod_conc"}}, {"E", 1, "I", 2, "I", 3});
+    EXPECT_THAT(rows.codes(), ElementsAre(2, 3));
+    rows.filterBy("tip_conc = 'I'");
+    EXPECT_THAT(rows.codes(), ElementsAre(2, 3));
+
+    rows.edit();
+    rows.set("tip_conc", "E");
+    rows.post();
+    rows.filterBy("cod_conc > 1");
+    rows.filterBy("tip_conc = 'I'");
+    EXPECT_THAT(rows.codes(), ElementsAre(3));
+
+    // Many texts between a filter and its return.
+    for (int code = 0; code < 12; ++code) {
+        rows.filterBy("cod_conc <> " + std::to_string(code));
+        EXPECT_EQ(rows.rowCount(), code >= 1 && code <= 3 ? 2U : 3U) << code;
+    }
+    rows.filterBy("tip_conc = 'I'");
+    EXPECT_THAT(rows.codes(), ElementsAre(3));
+    rows.filterBy("cod_conc <> 2");
+    EXPECT_THAT(rows.codes(), ElementsAre(1, 3));
+}
+
 TEST_F(Concepts, CalculatedFieldsFollowEditsAndReopenings) {
     addDailyValue();
     concepts.filterBy("val_diar >= 4");
