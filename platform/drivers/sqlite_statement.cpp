@@ -114,7 +114,7 @@ public:
         if (places > std::ssize(values))
             throwServerError("los parámetros de una sentencia se escriben :nombre");
         for (int place = 1; place <= places; ++place)
-            bind(place, values[static_cast<std::size_t>(place - 1)]);
+            bind(statement, place, values[static_cast<std::size_t>(place - 1)]);
         if (recorder_)
             recorder_->sent(sqlite3_sql(statement), values.first(static_cast<std::size_t>(places)));
         readRows(rows);
@@ -122,51 +122,41 @@ public:
     }
 
 private:
+    /// What a place holds. A text, or a date's, lies here, so that SQLite need not copy it.
+    struct BoundValue {
+        static constexpr auto unknown = static_cast<ValueType>(-1);
+        ValueType held = unknown;
+        std::int64_t whole = 0;
+        double number = 0;
+        Date date;
+        Date::IsoText dateText{};
+        std::string text;
+    };
+
     /// A statement keeps its values from one run to the next, so a place given the value that it holds is not bound
     /// again.
-    void bind(int place, const Variant& value) {
-        sqlite3_stmt* const statement = handle_.get();
+    void bind(sqlite3_stmt* statement, int place, const Variant& value) {
         BoundValue& bound = bound_[static_cast<std::size_t>(place - 1)];
-        const ValueType type = value.type();
-        const bool isHeld = bound.isKnown && bound.type == type;
+        if (bound.held == value.type() && holds(bound, value))
+            return;
+        bound.held = BoundValue::unknown;
         int status = SQLITE_OK;
-        switch (type) {
-        case ValueType::null:
-            if (isHeld)
-                return;
-            bound.isKnown = false;
-            status = sqlite3_bind_null(statement, place);
-            break;
+        switch (value.type()) {
+        case ValueType::null: status = sqlite3_bind_null(statement, place); break;
         case ValueType::integer:
-            if (isHeld && bound.whole == value.asInt64())
-                return;
-            bound.isKnown = false;
             bound.whole = value.asInt64();
             status = sqlite3_bind_int64(statement, place, bound.whole);
             break;
-        case ValueType::number: {
-            // Compared bit by bit, since 0 and -0 are equal and yet stored as given.
-            const auto number = static_cast<double>(value.asNumber());
-            if (isHeld && std::bit_cast<std::uint64_t>(bound.number) == std::bit_cast<std::uint64_t>(number))
-                return;
-            bound.isKnown = false;
-            bound.number = number;
-            status = sqlite3_bind_double(statement, place, number);
+        case ValueType::number:
+            bound.number = static_cast<double>(value.asNumber());
+            status = sqlite3_bind_double(statement, place, bound.number);
             break;
-        }
         case ValueType::text:
-            if (isHeld && bound.text == value.textView())
-                return;
-            // Kept here, as a date's text is, so that SQLite need not copy it.
-            bound.isKnown = false;
             bound.text = value.textView();
             status =
                 sqlite3_bind_text64(statement, place, bound.text.data(), bound.text.size(), SQLITE_STATIC, SQLITE_UTF8);
             break;
         case ValueType::date:
-            if (isHeld && bound.date == value.asDate())
-                return;
-            bound.isKnown = false;
             bound.date = value.asDate();
             bound.dateText = bound.date.isoText();
             status = sqlite3_bind_text64(statement, place, bound.dateText.characters, bound.dateText.length,
@@ -175,8 +165,22 @@ private:
         }
         if (status != SQLITE_OK)
             throwLastError(connection_);
-        bound.isKnown = true;
-        bound.type = type;
+        bound.held = value.type();
+    }
+
+    /// Whether the place holds a value of the type of `value`, and it is that value.
+    static bool holds(const BoundValue& bound, const Variant& value) {
+        switch (value.type()) {
+        case ValueType::null: return true;
+        case ValueType::integer: return bound.whole == value.asInt64();
+        // Bit by bit, since 0 and -0 are equal and yet stored as given.
+        case ValueType::number:
+            return std::bit_cast<std::uint64_t>(bound.number) ==
+                   std::bit_cast<std::uint64_t>(static_cast<double>(value.asNumber()));
+        case ValueType::text: return bound.text == value.textView();
+        case ValueType::date: return bound.date == value.asDate();
+        }
+        return false;
     }
 
     bool step() {
@@ -270,16 +274,6 @@ private:
     std::size_t rowsLastFound_ = 0;
     std::vector<FieldType> declared_;
     std::shared_ptr<const Columns> columns_;
-    /// What a place holds, when it is known.
-    struct BoundValue {
-        bool isKnown = false;
-        ValueType type = ValueType::null;
-        std::int64_t whole = 0;
-        double number = 0;
-        Date date;
-        Date::IsoText dateText{};
-        std::string text;
-    };
     /// One for each place, made with the statement: SQLite keeps pointers to the texts.
     std::vector<BoundValue> bound_;
 };
