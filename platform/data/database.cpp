@@ -65,6 +65,9 @@ struct SDatabase::Cache {
     ByText<KeptStatement> statements;
     ByText<std::unique_ptr<Procedure>> procedures;
     std::array<SeenText, seenTextSlots> seen{};
+    /// Texts in the connection's dialect that were asked for their parameters before their first run, which then
+    /// takes them.
+    ByText<SqlText> translated;
 
     KeptStatement* find(std::string_view sql) {
         SeenText& slot = seen[slotOfText(sql)];
@@ -138,7 +141,13 @@ void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values,
 std::vector<std::string> SDatabase::parameterNames(std::string_view sql) const {
     if (const KeptStatement* kept = cache_->find(sql))
         return kept->parameterNames;
-    return inDialect(sql, engineName(), product()).parameterNames;
+    auto found = cache_->translated.find(sql);
+    if (found == cache_->translated.end()) {
+        if (cache_->translated.size() >= maxKeptStatements)
+            cache_->translated.clear();
+        found = cache_->translated.emplace(sql, inDialect(sql, engineName(), product())).first;
+    }
+    return found->second.parameterNames;
 }
 
 std::uint64_t SDatabase::statementCount() const {
@@ -159,7 +168,7 @@ void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant>
 Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
     KeptStatement* kept = cache_->find(sql);
     if (kept == nullptr) {
-        SqlText text = inDialect(sql, engineName(), product());
+        SqlText text = translated(sql);
         if (text.tokens.empty())
             throw DatabaseError("La sentencia SQL está vacía.");
         if (isCommit(text.tokens) || changesSchema(text.tokens)) {
@@ -175,6 +184,15 @@ Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant
     if (kept->mayChangeRows)
         ++changeCount_;
     return kept->statement.get();
+}
+
+SqlText SDatabase::translated(std::string_view sql) const {
+    const auto found = cache_->translated.find(sql);
+    if (found == cache_->translated.end())
+        return inDialect(sql, engineName(), product());
+    SqlText text = std::move(found->second);
+    cache_->translated.erase(found);
+    return text;
 }
 
 Procedure& SDatabase::procedure(const std::string& name) {

@@ -15,6 +15,7 @@ namespace nomina {
 class Driver;
 class Procedure;
 class Statement;
+struct SqlText;
 
 /// The tables that a read's answer depends on, in their names as the schema gives them. None named stands for every
 /// table, which is always right.
@@ -78,6 +79,8 @@ private:
     std::int64_t run(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
     /// The statement ready to run, or null for one that was run here: a COMMIT or a change of schema.
     Statement* statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
+    /// The text in the connection's dialect.
+    SqlText translated(std::string_view sql) const;
     Procedure& procedure(const std::string& name);
     void startStatement();
     void requireTransactionIntact() const;
