@@ -1,4 +1,5 @@
 #include "engine/liquidation/steps.hpp"
+#include "platform/core/guards.hpp"
 
 namespace nomina {
 namespace {
@@ -40,7 +41,8 @@ Dataset& noveltiesFor(Liquidation& engine, const ConceptArguments& call) {
 
 } // namespace
 
-void Liquidation::PNmLiqConcepto(ConceptArguments call) {
+void Liquidation::PNmLiqConcepto(ConceptArguments& call) {
+    const Restore start{call.pDtFecInic};
     const Row& conceptRow = call.QryConceptos;
     gSmCodConc = conceptRow.integer("cod_conc");
     gSmNum_peri = conceptRow.integer("num_peri");

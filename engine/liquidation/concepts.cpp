@@ -34,7 +34,8 @@ Extended withoutFactor(const Liquidation& engine, int conceptCode, Extended stor
 }
 
 void startConcept(Liquidation& engine) {
-    static_cast<ConceptState&>(engine) = {.GBodia_vaca = true, .GBodia_tovt = true};
+    static const ConceptState fresh{.GBodia_vaca = true, .GBodia_tovt = true};
+    static_cast<ConceptState&>(engine) = fresh;
     engine.gBoDescLey = false;
 }
 

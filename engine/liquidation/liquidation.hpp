@@ -37,8 +37,9 @@ public:
     void readWithholdingKindAhead(const ContractKey& key, Date liquidation, PayrollType type) const;
 
     // concept_driver.cpp
-    /// Liquidates the concept that QryConceptos stands on: its fixed value, if it has one, then its novelties.
-    void PNmLiqConcepto(ConceptArguments call);
+    /// Liquidates the concept that QryConceptos stands on: its fixed value, if it has one, then its novelties. A change
+    /// of salary inside the period moves the call's start for the concept's own novelties, and then puts it back.
+    void PNmLiqConcepto(ConceptArguments& call);
 
     // earning_novelties.cpp, deduction_novelties.cpp
     void pNmLiqConcIngreso(const ConceptArguments& call, Dataset& novelties);

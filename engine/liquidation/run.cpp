@@ -120,7 +120,7 @@ void refuseHoursOfOtherSalary(const Liquidation& engine, const RunArguments& run
                                 conceptCode, other));
 }
 
-void liquidateConcept(Liquidation& engine, const ConceptArguments& call, const Dataset& specialConcepts) {
+void liquidateConcept(Liquidation& engine, ConceptArguments& call, const Dataset& specialConcepts) {
     const int code = call.QryConceptos.integer("cod_conc");
     const bool special = specialConcepts.isOpen() && findConcept(specialConcepts, code);
     startConcept(engine);
@@ -150,7 +150,7 @@ void walkConcepts(Liquidation& engine, const RunArguments& run) {
     const Dataset specialConcepts = engine.gSmProtEspcConcDnmL > 0
                                         ? engine.select(QryNmProtEspe, run.PSiCodEmpr, engine.gSmProtEspcConcDnmL)
                                         : Dataset();
-    const ConceptArguments call{run, engine.GExdia_trab, engine.GExdia_trab};
+    ConceptArguments call{run, engine.GExdia_trab, engine.GExdia_trab};
     for (; !concepts.eof(); concepts.next()) {
         attempt(engine, run, engine.failures.concepts, [&] { liquidateConcept(engine, call, specialConcepts); });
         if (!run.PBoTodosConc)
