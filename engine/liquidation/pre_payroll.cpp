@@ -30,8 +30,8 @@ constexpr std::string_view QryNmTlesp = R"(
 /// One value on its way through the writer.
 class Writer {
 public:
-    Writer(Liquidation& engine, PrePayrollEntry entry)
-        : engine_(engine), entry_(std::move(entry)), ownCode_(entry_.QryConceptos.integer("cod_conc")),
+    Writer(Liquidation& engine, PrePayrollEntry& entry)
+        : engine_(engine), entry_(entry), ownCode_(entry_.QryConceptos.integer("cod_conc")),
           parameters_(engine.companyParameters()), role_(withholdingRole()),
           keptAtZero_(role_ == WithholdingRole::deferred ||
                       (role_ == WithholdingRole::none && entry_.PDeValResu == 0 && engine.gBoInsCero)),
@@ -100,16 +100,17 @@ private:
         const std::optional<Row> definition = companyConcept(engine_, ownCode_);
         const bool countsDays = definition && definition->isYes("afe_dian");
         if (!engine_.gBoLiqConEspDnmL) {
-            addToTotals(totals);
-            addToIndebtedness(!definition || definition->integer("pri_ende") == 0, countsDays);
+            const bool earning = isEarning(entry_.QryConceptos);
+            addToTotals(totals, earning);
+            addToIndebtedness(earning, !definition || definition->integer("pri_ende") == 0, countsDays);
         }
         if (countsDays)
             addToDays(definition->isYes("int_cont"));
     }
 
-    void addToTotals(RunningTotals& totals) {
+    void addToTotals(RunningTotals& totals, bool earning) {
         const Extended value = entry_.PDeValResu;
-        if (isEarning(entry_.QryConceptos)) {
+        if (earning) {
             totals.PDeTotDeve += value;
             engine_.gExIngreso += value;
             return;
@@ -120,9 +121,8 @@ private:
             totals.PDeTotFijo += value;
     }
 
-    void addToIndebtedness(bool hasFirstPriority, bool countsDays) {
+    void addToIndebtedness(bool earning, bool hasFirstPriority, bool countsDays) {
         const Extended value = entry_.PDeValResu;
-        const bool earning = isEarning(entry_.QryConceptos);
         const bool counts = entry_.QryConceptos.isYes("afe_ende");
         if (earning && counts)
             engine_.gDeTotDeveNiv_Ende += value;
@@ -193,7 +193,7 @@ private:
 
     bool store() {
         try {
-            storeRow(engine_, entry_, code_, role_);
+            storeRow(engine_, std::move(entry_), code_, role_);
         } catch (const Error& failure) {
             ++engine_.failures.writes;
             engine_.log(key().employee, fmt::format("Error En Inserción Prenomina. \r{}", failure.what()));
@@ -205,7 +205,7 @@ private:
     }
 
     Liquidation& engine_;
-    PrePayrollEntry entry_;
+    PrePayrollEntry& entry_; ///< The caller's own copy, which the row takes its texts from.
     const int ownCode_;
     const Row& parameters_; ///< The company's, asked for once for the roles that the concept may have.
     const WithholdingRole role_;
@@ -216,7 +216,7 @@ private:
 } // namespace
 
 bool Liquidation::pNmInsPrenomina(PrePayrollEntry entry, RunningTotals& totals) {
-    return Writer(*this, std::move(entry)).write(totals);
+    return Writer(*this, entry).write(totals);
 }
 
 } // namespace nomina

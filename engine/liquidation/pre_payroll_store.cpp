@@ -50,9 +50,14 @@ struct StoredRow {
     }
 };
 
-StoredRow rowOf(const Liquidation& engine, const PrePayrollEntry& entry, int conceptCode) {
+/// Takes the entry's texts.
+StoredRow rowOf(const Liquidation& engine, PrePayrollEntry& entry, int conceptCode) {
     const Row& employee = entry.QryEmpleados;
     const auto code = [&](std::string_view column) { return employee.integer(column); };
+    const auto tree = [&] {
+        const Variant& value = employee.field("ide_arbo");
+        return value.isNull() ? std::string("BI") : value.asText();
+    };
     // clang-format off
     return {{
         engine.gSmCodigoEmpresa, 0, employee.int64("cod_empl"), employee.text("nro_cont"), employee.text("tip_sala"),
@@ -60,11 +65,12 @@ StoredRow rowOf(const Liquidation& engine, const PrePayrollEntry& entry, int con
         entry.QryConceptos.integer("cod_acum"), entry.PSiNumCuot, entry.PChTipNomi, entry.PSiPerAcum, entry.PSiMesAcum,
             entry.PDeNumDias, entry.PDtFecLiqu, entry.pDtFecInic, entry.PDtFecFina,
         entry.PDeCanAcum, entry.PDeValResu, entry.PDeValTota, entry.PDeNumDRea, entry.PDeValReal, code("cod_arbo"),
-            employee.isNull("ide_arbo") ? "BI" : employee.text("ide_arbo"),
+            tree(),
             entry.PVrCodCcos != 0 ? entry.PVrCodCcos : code("cod_ccos"),
         code("cod_niv1"), code("cod_niv2"), code("cod_niv3"), code("cod_niv4"), code("cod_niv5"), code("cod_niv6"),
             code("cod_niv7"), code("rmt_nive"),
-        entry.PStObsErva, entry.PStCodUsua, now(), engine.gStActEsta, entry.pStCodCarg, entry.pSmCodGpro,
+        std::move(entry.PStObsErva), std::move(entry.PStCodUsua), now(), engine.gStActEsta, std::move(entry.pStCodCarg),
+            entry.pSmCodGpro,
             entry.pDoCodTerc, engine.gStGasPers, engine.gStNumInca == "0" ? "" : engine.gStNumInca}};
     // clang-format on
 }
@@ -133,7 +139,7 @@ int withholdingConcept(const Liquidation& engine, const Row& contract, bool ordi
     return code;
 }
 
-void storeRow(Liquidation& engine, const PrePayrollEntry& entry, int conceptCode, WithholdingRole role) {
+void storeRow(Liquidation& engine, PrePayrollEntry&& entry, int conceptCode, WithholdingRole role) {
     StoredRow row = rowOf(engine, entry, conceptCode);
     if (equalsIgnoringCase(engine.gStDrvZen, "SYBASE")) {
         postToClientsDataset(entry, std::move(row));

@@ -15,7 +15,8 @@ enum class WithholdingRole {
 /// The concept that a withholding is written under, by the kind of contract and of withholding. It must be configured.
 int withholdingConcept(const Liquidation& engine, const Row& contract, bool ordinary);
 
-/// Stores a row under a concept: by SQL, through the client's dataset, or in CtDtsNmpreno.
-void storeRow(Liquidation& engine, const PrePayrollEntry& entry, int conceptCode, WithholdingRole role);
+/// Stores a row under a concept: by SQL, through the client's dataset, or in CtDtsNmpreno. The row takes the entry's
+/// texts.
+void storeRow(Liquidation& engine, PrePayrollEntry&& entry, int conceptCode, WithholdingRole role);
 
 } // namespace nomina
