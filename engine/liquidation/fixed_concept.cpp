@@ -26,8 +26,8 @@ constexpr std::string_view deleteUnprocessedBases = R"(
 
 class FixedConcept {
 public:
-    FixedConcept(Liquidation& engine, const ConceptArguments& call)
-        : engine_(engine), call_(call), key_(engine.keyOf(call.QryEmpleados)) {}
+    FixedConcept(Liquidation& engine, const ConceptArguments& call, Date hired)
+        : engine_(engine), call_(call), hired_(hired) {}
 
     void liquidate() {
         value();
@@ -47,13 +47,14 @@ public:
 
 private:
     bool is(std::string_view role) const { return isConfiguredAs(call_.QryParametros, role, engine_.gSmCodConc); }
+    ContractKey key() const { return engine_.keyOf(call_.QryEmpleados); }
 
     Line line(Amount amount) const { return lineOf(engine_, call_, call_.QryConceptos, amount, base_); }
 
     ConceptValue evaluateFromHireDate() {
         const Restore saved{engine_.GDtFec_Inic};
-        if (const Date hired = call_.QryEmpleados.date("fec_ingr"); hired > call_.pDtFecInic)
-            engine_.GDtFec_Inic = hired;
+        if (hired_ > call_.pDtFecInic)
+            engine_.GDtFec_Inic = hired_;
         return engine_.PNmValorConcepto(call_.QryConceptos, &call_.QryNovedades, call_.PChTipNomi,
                                         FormulaKind::automatic);
     }
@@ -71,7 +72,7 @@ private:
             amount_.value = RedondearFloat(std::max<Extended>(amount_.value, 0), withholdingPower(amount_.value));
         // A concept that pays nothing has no base to show.
         if (amount_.value == 0 && engine_.gBoInserta && call_.QryConceptos.isYes("man_base"))
-            engine_.executeUnanswered(std::nullopt, {"las bases", engine_.gSmCodConc}, deleteUnprocessedBases, key_,
+            engine_.executeUnanswered(std::nullopt, {"las bases", engine_.gSmCodConc}, deleteUnprocessedBases, key(),
                                       engine_.GDtfec_pago.atMidnight(), engine_.gSmCodConc);
         if (contains(engine_.gStFormula, "APL_NILE"))
             engine_.gBoDescLey = true;
@@ -87,7 +88,7 @@ private:
 
     void readWithholdingKind() {
         const Date otherDate = engine_.GboLiqDefi ? engine_.gDtFecPago : call_.PDtFecLiqu;
-        const Dataset found = engine_.select(withholdingKind, key_, call_.PDtFecLiqu, otherDate, call_.PChTipNomi);
+        const Dataset found = engine_.select(withholdingKind, key(), call_.PDtFecLiqu, otherDate, call_.PChTipNomi);
         const std::string& kind = engine_.ValoresRetencion.TIP_LITO = found.isEmpty() ? "O" : found.text("tip_lito");
         if (kind == "O")
             engine_.gStObserva = "LIQUIDACION DE NOMINA RTE. FTE: Ordinaria.";
@@ -167,7 +168,7 @@ private:
 
     Liquidation& engine_;
     const ConceptArguments& call_;
-    const ContractKey key_;
+    const Date hired_; ///< FEC_INGR of the contract.
     Amount amount_;
     Extended base_ = 0;
     Amount left_; ///< What is left once earlier payments are set against the amount; negative when they were too much.
@@ -177,9 +178,10 @@ private:
 } // namespace
 
 bool liquidateRegularValue(Liquidation& engine, const ConceptArguments& call) {
-    if (call.QryEmpleados.date("fec_ingr") > call.PDtFecFina)
+    const Date hired = call.QryEmpleados.date("fec_ingr");
+    if (hired > call.PDtFecFina)
         return false;
-    FixedConcept(engine, call).liquidate();
+    FixedConcept(engine, call, hired).liquidate();
     return true;
 }
 

@@ -21,11 +21,18 @@ std::optional<FixedValue> followedValue(const Liquidation& engine, const Concept
     const auto is = [&](std::string_view column, int candidate) {
         return isConfiguredAs(call.QryParametros, column, candidate);
     };
+    // Each column read once, for the concept and for the one it accumulates into.
+    const auto isEither = [&](std::string_view column) {
+        if (code == 0 && accumulator == 0)
+            return false;
+        const int configured = call.QryParametros.integer(column);
+        return (code != 0 && configured == code) || (accumulator != 0 && configured == accumulator);
+    };
     if (is("cod_suel", code) || is("cod_inte", code) || (engine.gBoVerAume && code == conventionalSalaryConcept))
         return FixedValue::salary;
-    if (is("cod_con1", code) || is("cod_con1", accumulator))
+    if (isEither("cod_con1"))
         return FixedValue::first;
-    if (is("cod_con2", code) || is("cod_con2", accumulator))
+    if (isEither("cod_con2"))
         return FixedValue::second;
     if (is("cod_con3", code))
         return FixedValue::third;
