@@ -61,11 +61,32 @@ constexpr std::string_view lockRow = R"(
 constexpr std::string_view touchRow = R"(
     UPDATE nm_contr SET ind_acti = ind_acti WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract)";
 
+PayLine lineOf(const Row& row) {
+    return {row.integer("cod_conc"), row.letter("tip_conc"), row.text("nom_conc"),
+            Amount{row.number("val_acum"), row.number("can_acum")}};
+}
+
+/// The fields are read by their places, found once. A field that cannot be read is read again by name, which tells
+/// which one it is.
 std::vector<PayLine> linesOf(const Dataset& rows) {
     std::vector<PayLine> lines;
-    for (const Row& row : rows)
-        lines.push_back({row.integer("cod_conc"), row.letter("tip_conc"), row.text("nom_conc"),
-                         Amount{row.number("val_acum"), row.number("can_acum")}});
+    if (rows.isEmpty())
+        return lines;
+    const Columns& columns = rows.columns();
+    const std::size_t code = columns.positionOf("cod_conc");
+    const std::size_t kind = columns.positionOf("tip_conc");
+    const std::size_t name = columns.positionOf("nom_conc");
+    const std::size_t value = columns.positionOf("val_acum");
+    const std::size_t quantity = columns.positionOf("can_acum");
+    lines.reserve(rows.rowCount());
+    for (const Row& row : rows) {
+        try {
+            lines.push_back({row.fieldAt(code).asInteger(), row.fieldAt(kind).asLetter(), row.fieldAt(name).asText(),
+                             Amount{row.fieldAt(value).asNumber(), row.fieldAt(quantity).asNumber()}});
+        } catch (const ConversionError&) {
+            lines.push_back(lineOf(row));
+        }
+    }
     return lines;
 }
 
