@@ -58,7 +58,10 @@ void walkNovelties(Liquidation& engine, const ConceptArguments& call, Dataset& n
     if (novelties.isFiltered())
         novelties.clearFilter();
     // Most concepts have no novelty, and a glance at one column tells so for far less than a filter would cost.
-    const std::size_t conceptColumn = novelties.columns().positionOf("cod_conc");
+    // Found inline, for every concept; a missing column is looked for again, to be reported.
+    const Columns& columns = novelties.columns();
+    const std::size_t found = columns.positionOrAbsent("cod_conc");
+    const std::size_t conceptColumn = found != Columns::absent ? found : columns.positionOf("cod_conc");
     const Variant& conceptCode = call.QryConceptos.field("cod_conc");
     for (const Row& row : novelties) {
         if (row.fieldAt(conceptColumn) != conceptCode || !isOfContract(row, call.QryEmpleados))
@@ -67,7 +70,8 @@ void walkNovelties(Liquidation& engine, const ConceptArguments& call, Dataset& n
         if (only != nullptr && !only(novelty))
             continue;
         startNovelty(engine);
-        attempt(engine, call, engine.failures.novelties, [&] { liquidate(novelty); });
+        attempt(engine, call, call.QryConceptos.integer("cod_conc"), engine.failures.novelties,
+                [&] { liquidate(novelty); });
     }
 }
 

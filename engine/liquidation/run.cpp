@@ -120,8 +120,7 @@ void refuseHoursOfOtherSalary(const Liquidation& engine, const RunArguments& run
                                 conceptCode, other));
 }
 
-void liquidateConcept(Liquidation& engine, ConceptArguments& call, const Dataset& specialConcepts) {
-    const int code = call.QryConceptos.integer("cod_conc");
+void liquidateConcept(Liquidation& engine, ConceptArguments& call, int code, const Dataset& specialConcepts) {
     const bool special = specialConcepts.isOpen() && findConcept(specialConcepts, code);
     startConcept(engine);
     engine.gBoLiqConEspDnmL = special;
@@ -152,7 +151,9 @@ void walkConcepts(Liquidation& engine, const RunArguments& run) {
                                         : Dataset();
     ConceptArguments call{run, engine.GExdia_trab, engine.GExdia_trab};
     for (; !concepts.eof(); concepts.next()) {
-        attempt(engine, run, engine.failures.concepts, [&] { liquidateConcept(engine, call, specialConcepts); });
+        const int code = concepts.integer("cod_conc");
+        attempt(engine, run, code, engine.failures.concepts,
+                [&] { liquidateConcept(engine, call, code, specialConcepts); });
         if (!run.PBoTodosConc)
             break;
     }

@@ -118,10 +118,10 @@ public:
 /// The part of a fixed concept's value that may be deducted. Throws DeductionRefused when none may.
 Extended limitFixedDeduction(Liquidation& engine, const ConceptArguments& call, Extended value);
 
-/// Runs one concept or novelty. What goes wrong in it is logged and, unless it is a refusal, counted in `failed`.
+/// Runs one concept or novelty of a concept. What goes wrong in it is logged and, unless it is a refusal, counted in
+/// `failed`.
 template <class Step>
-void attempt(Liquidation& engine, const RunArguments& run, int& failed, Step step) {
-    const int conceptCode = run.QryConceptos.integer("cod_conc");
+void attempt(Liquidation& engine, const RunArguments& run, int conceptCode, int& failed, Step step) {
     try {
         step();
     } catch (const DeductionRefused& refusal) {
