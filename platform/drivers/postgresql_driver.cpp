@@ -1,6 +1,7 @@
 #include "platform/core/text.hpp"
 #include "platform/drivers/drivers.hpp"
 #include "platform/drivers/field_text.hpp"
+#include "platform/drivers/held_value.hpp"
 #include "platform/drivers/postgresql_connection.hpp"
 #include "platform/drivers/postgresql_server.hpp"
 #include "platform/drivers/savepoints.hpp"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 
 namespace nomina {
@@ -97,42 +97,11 @@ void writeParameterText(const Variant& value, std::string& text) {
     }
 }
 
-/// The value that a parameter's text was written from.
-struct WrittenValue {
-    static WrittenValue of(const Variant& value) {
-        switch (value.type()) {
-        case ValueType::integer: return {.type = ValueType::integer, .bits = value.asInt64()};
-        // Bit by bit, since 0 and -0 are equal and yet written apart.
-        case ValueType::number:
-            return {.type = ValueType::number, .bits = std::bit_cast<std::int64_t>(double(value.asNumber()))};
-        case ValueType::date: return {.type = ValueType::date, .date = value.asDate()};
-        default: return {.type = value.type()};
-        }
-    }
-
-    bool holds(const Variant& value, std::string_view text) const {
-        if (!isWritten || type != value.type())
-            return false;
-        switch (type) {
-        case ValueType::text: return text == value.textView();
-        case ValueType::null: return true;
-        default: return *this == of(value);
-        }
-    }
-
-    friend bool operator==(const WrittenValue&, const WrittenValue&) = default;
-
-    bool isWritten = true; ///< False where nothing was written yet.
-    ValueType type = ValueType::null;
-    std::int64_t bits = 0; ///< An integer, or the bits of a number.
-    Date date;
-};
-
 class PostgresqlStatement final : public Statement {
 public:
     PostgresqlStatement(PostgresqlConnection& connection, const SqlText& sql, bool isRead)
-        : connection_(connection), query_{.sql = numberedSql(sql), .isRead = isRead}, texts_(sql.parameterNames.size()),
-          pointers_(texts_.size()), written_(texts_.size(), {.isWritten = false}) {}
+        : connection_(connection), query_{.sql = numberedSql(sql), .isRead = isRead}, held_(sql.parameterNames.size()),
+          pointers_(held_.size()) {}
     ~PostgresqlStatement() override { connection_.retire(query_); }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
@@ -154,16 +123,15 @@ public:
     }
 
 private:
-    /// A parameter keeps its text from one run to the next, so the same value is not written again.
     void bind(std::span<const Variant> values) {
         for (std::size_t position = 0; position < values.size(); ++position) {
             const Variant& value = values[position];
-            WrittenValue& written = written_[position];
-            if (written.holds(value, texts_[position]))
+            HeldValue& held = held_[position];
+            if (held.holds(value))
                 continue;
-            writeParameterText(value, texts_[position]);
-            written = WrittenValue::of(value);
-            pointers_[position] = value.isNull() ? nullptr : texts_[position].c_str();
+            writeParameterText(value, held.text);
+            held.take(value);
+            pointers_[position] = value.isNull() ? nullptr : held.text.c_str();
         }
     }
 
@@ -180,9 +148,8 @@ private:
 
     PostgresqlConnection& connection_;
     PostgresqlConnection::Query query_;
-    std::vector<std::string> texts_;
+    std::vector<HeldValue> held_; ///< Each parameter's value, with its text.
     std::vector<const char*> pointers_;
-    std::vector<WrittenValue> written_; ///< What each text was written from.
     std::shared_ptr<const Columns> columns_;
 };
 

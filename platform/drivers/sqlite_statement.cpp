@@ -4,13 +4,13 @@
 #include "platform/core/text.hpp"
 #include "platform/drivers/failure.hpp"
 #include "platform/drivers/field_text.hpp"
+#include "platform/drivers/held_value.hpp"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 
 namespace nomina {
@@ -103,7 +103,7 @@ public:
         // Both follow from the text, which a new compilation keeps.
         places_ = sqlite3_bind_parameter_count(handle_.get());
         isReadOnly_ = sqlite3_stmt_readonly(handle_.get()) != 0;
-        bound_.resize(static_cast<std::size_t>(places_));
+        held_.resize(static_cast<std::size_t>(places_));
     }
 
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
@@ -122,65 +122,33 @@ public:
     }
 
 private:
-    /// What a place holds. A text, or a date's, lies here, so that SQLite need not copy it.
-    struct BoundValue {
-        static constexpr auto unknown = static_cast<ValueType>(-1);
-        ValueType held = unknown;
-        std::int64_t whole = 0;
-        double number = 0;
-        Date date;
-        Date::IsoText dateText{};
-        std::string text;
-    };
-
-    /// A statement keeps its values from one run to the next, so a place given the value that it holds is not bound
-    /// again.
+    /// A text, or a date's, lies in what the place holds, so that SQLite need not copy it.
     void bind(sqlite3_stmt* statement, int place, const Variant& value) {
-        BoundValue& bound = bound_[static_cast<std::size_t>(place - 1)];
-        if (bound.held == value.type() && holds(bound, value))
+        HeldValue& held = held_[static_cast<std::size_t>(place - 1)];
+        if (held.holds(value))
             return;
-        bound.held = BoundValue::unknown;
+        held.type = HeldValue::nothing;
+        const auto bindHeldText = [&] {
+            return sqlite3_bind_text64(statement, place, held.text.data(), held.text.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+        };
         int status = SQLITE_OK;
         switch (value.type()) {
         case ValueType::null: status = sqlite3_bind_null(statement, place); break;
-        case ValueType::integer:
-            bound.whole = value.asInt64();
-            status = sqlite3_bind_int64(statement, place, bound.whole);
-            break;
-        case ValueType::number:
-            bound.number = static_cast<double>(value.asNumber());
-            status = sqlite3_bind_double(statement, place, bound.number);
-            break;
+        case ValueType::integer: status = sqlite3_bind_int64(statement, place, value.asInt64()); break;
+        case ValueType::number: status = sqlite3_bind_double(statement, place, double(value.asNumber())); break;
         case ValueType::text:
-            bound.text = value.textView();
-            status =
-                sqlite3_bind_text64(statement, place, bound.text.data(), bound.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            held.text = value.textView();
+            status = bindHeldText();
             break;
         case ValueType::date:
-            bound.date = value.asDate();
-            bound.dateText = bound.date.isoText();
-            status = sqlite3_bind_text64(statement, place, bound.dateText.characters, bound.dateText.length,
-                                         SQLITE_STATIC, SQLITE_UTF8);
+            held.text = value.asDate().isoText().view();
+            status = bindHeldText();
             break;
         }
         if (status != SQLITE_OK)
             throwLastError(connection_);
-        bound.held = value.type();
-    }
-
-    /// Whether the place holds a value of the type of `value`, and it is that value.
-    static bool holds(const BoundValue& bound, const Variant& value) {
-        switch (value.type()) {
-        case ValueType::null: return true;
-        case ValueType::integer: return bound.whole == value.asInt64();
-        // Bit by bit, since 0 and -0 are equal and yet stored as given.
-        case ValueType::number:
-            return std::bit_cast<std::uint64_t>(bound.number) ==
-                   std::bit_cast<std::uint64_t>(static_cast<double>(value.asNumber()));
-        case ValueType::text: return bound.text == value.textView();
-        case ValueType::date: return bound.date == value.asDate();
-        }
-        return false;
+        held.take(value);
     }
 
     bool step() {
@@ -275,7 +243,7 @@ private:
     std::vector<FieldType> declared_;
     std::shared_ptr<const Columns> columns_;
     /// One for each place, made with the statement: SQLite keeps pointers to the texts.
-    std::vector<BoundValue> bound_;
+    std::vector<HeldValue> held_;
 };
 
 } // namespace
