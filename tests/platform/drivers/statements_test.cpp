@@ -92,30 +92,7 @@ TEST_P(Statements, AParameterBehavesAsItsValueWhateverItMeets) {
               Values{1});
 }
 
-TEST_P(Statements, AKeptStatementRunsWithEachRunsOwnValues) {
-    constexpr auto sql = "SELECT employee FROM paid WHERE concept >= :concept AND amount < :limit AND note <> :note "
-                         "AND paid_on BETWEEN :from AND :to ORDER BY employee";
-    const Variant all = thirteenFigures;
-    const std::pair<Values, Values> runs[] = {
-        {{10, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {1, all}},
-        {{11, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {all}},
-        {{10, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {1, all}},
-        {{10, 0.25, "x", on("2024-01-01"), on("2024-03-01")}, {}},
-        {{10, 0.5, "x", on("2024-01-01"), on("2024-03-01")}, {all}},
-        {{10, 2000.0, "", on("2024-01-01"), on("2024-03-01")}, {1}},
-        {{10, 2000.0, {}, on("2024-01-01"), on("2024-03-01")}, {}},
-        {{10, 2000.0, "", on("2024-01-01"), on("2024-03-01")}, {1}},
-        {{10, 2000.0, "x", on("2024-01-01"), on("2024-01-30")}, {}},
-        {{10, 2000.0, "x", on("2024-02-01"), on("2024-03-01")}, {all}},
-        {{10, 2000.0, "x", on("2024-01-01"), on("2024-01-31")}, {1}},
-    };
-    for (const auto& [values, employees] : runs) {
-        SCOPED_TRACE(testing::PrintToString(values));
-        EXPECT_EQ(valuesOf(database.select(sql, values)), employees);
-    }
-}
-
-TEST_P(Statements, AKeptStatementTakesTheValuesOfEachRunEvenWhereTheyLie) {
+TEST_P(Statements, AKeptStatementTakesTheValuesOfEachRunWhereverTheyLie) {
     const Variant first = on("2024-01-31");
     const Variant second = on("2024-02-29 13:05:09");
     const std::pair<const char*, std::vector<std::pair<Variant, Values>>> cases[] = {
@@ -135,6 +112,29 @@ TEST_P(Statements, AKeptStatementTakesTheValuesOfEachRunEvenWhereTheyLie) {
             given.front() = value;
             EXPECT_EQ(valuesOf(database.select(sql, given)), expected);
         }
+    }
+
+    // Several places, each changing on its own.
+    constexpr auto several =
+        "SELECT employee FROM paid WHERE concept >= :concept AND amount < :limit AND note <> :note "
+        "AND paid_on BETWEEN :from AND :to ORDER BY employee";
+    const Variant all = thirteenFigures;
+    const std::pair<Values, Values> runs[] = {
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {1, all}},
+        {{11, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {all}},
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-03-01")}, {1, all}},
+        {{10, 0.25, "x", on("2024-01-01"), on("2024-03-01")}, {}},
+        {{10, 0.5, "x", on("2024-01-01"), on("2024-03-01")}, {all}},
+        {{10, 2000.0, "", on("2024-01-01"), on("2024-03-01")}, {1}},
+        {{10, 2000.0, {}, on("2024-01-01"), on("2024-03-01")}, {}},
+        {{10, 2000.0, "", on("2024-01-01"), on("2024-03-01")}, {1}},
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-01-30")}, {}},
+        {{10, 2000.0, "x", on("2024-02-01"), on("2024-03-01")}, {all}},
+        {{10, 2000.0, "x", on("2024-01-01"), on("2024-01-31")}, {1}},
+    };
+    for (const auto& [values, employees] : runs) {
+        SCOPED_TRACE(testing::PrintToString(values));
+        EXPECT_EQ(valuesOf(database.select(several, values)), employees);
     }
 }
 
