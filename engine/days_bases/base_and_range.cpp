@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace nomina {
 namespace {
@@ -96,8 +97,16 @@ public:
     }
 
 private:
-    bool hasBase() const { return concept_.isYes("man_base"); }
-    bool hasRange() const { return concept_.isYes("man_rang"); }
+    bool hasBase() const { return isYes(hasBase_, "man_base"); }
+    bool hasRange() const { return isYes(hasRange_, "man_rang"); }
+    bool hasOneBase() const { return isYes(hasOneBase_, "bas_unic"); }
+    bool hasOneRange() const { return isYes(hasOneRange_, "ran_unic"); }
+    /// A column of the concept read the first time it is asked for, so that a missing one fails where it always did.
+    bool isYes(std::optional<bool>& kept, std::string_view column) const {
+        if (!kept)
+            kept = concept_.isYes(column);
+        return *kept;
+    }
     int conceptCode() const { return concept_.integer("cod_conc"); }
 
     bool mentions(std::initializer_list<std::string_view> names) const {
@@ -106,7 +115,7 @@ private:
     }
 
     void readGroupChoice() {
-        if ((!hasBase() || concept_.isYes("bas_unic")) && (!hasRange() || concept_.isYes("ran_unic")))
+        if ((!hasBase() || hasOneBase()) && (!hasRange() || hasOneRange()))
             return;
         groupChoice_ = engine_.select(QryNmBenes, engine_.gSmCodigoEmpresa, group_, conceptCode());
         if (groupChoice_.isEmpty())
@@ -116,7 +125,7 @@ private:
     int basePrototype() const {
         if (!hasBase())
             return 0;
-        if (!concept_.isYes("bas_unic"))
+        if (!hasOneBase())
             return groupChoice_.integer("cod_prot");
         if (concept_.isNull("cod_base"))
             throw Error(fmt::format("No Existe Còdigo de Prototipo de Base Para Conceptos {}", conceptCode()));
@@ -124,7 +133,7 @@ private:
     }
 
     int rangeTable() const {
-        if (!concept_.isYes("ran_unic"))
+        if (!hasOneRange())
             return groupChoice_.integer("cod_rang");
         if (concept_.isNull("cod_rang"))
             throw Error("Rango Para El Concepto No Definido.");
@@ -171,6 +180,11 @@ private:
     int group_;
     std::string_view whenGroupHasNone_;
     Dataset groupChoice_; ///< The NM_BENES row, read only when the concept leaves a choice to it.
+    // The concept's switches, each read once.
+    mutable std::optional<bool> hasBase_;
+    mutable std::optional<bool> hasRange_;
+    mutable std::optional<bool> hasOneBase_;
+    mutable std::optional<bool> hasOneRange_;
 };
 
 } // namespace

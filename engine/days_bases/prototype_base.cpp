@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
 
 namespace nomina {
 namespace {
@@ -95,13 +98,95 @@ void findConceptsWithValues(const BaseValuation& base, int prototype) {
     engine.lastBaseSearch = std::move(search);
 }
 
+/// The codes of the concepts with values, asked of line after line: one bit for each of the usual codes, set once for
+/// the lines. A code beyond them is looked for among the codes themselves.
+class CodesWithValues {
+public:
+    explicit CodesWithValues(const ConceptCodes& codes) : codes_(codes) {
+        for (const std::int64_t code : codes.sorted) {
+            if (code >= 0 && code < bitCount)
+                bits_[static_cast<std::size_t>(code)] = true;
+            else
+                hasOthers_ = true;
+        }
+    }
+
+    bool contains(int conceptCode) const {
+        if (conceptCode >= 0 && conceptCode < bitCount)
+            return bits_[static_cast<std::size_t>(conceptCode)];
+        return hasOthers_ && codes_.contains(conceptCode);
+    }
+
+private:
+    static constexpr int bitCount = 1024;
+
+    const ConceptCodes& codes_;
+    bool hasOthers_ = false;
+    std::bitset<bitCount> bits_;
+};
+
 /// When nothing at all has values, no line is passed over.
-bool mayHaveValue(const DaysAndBases& engine, int conceptCode) {
-    if (engine.QryProtBase.isEmpty() || engine.protBaseCodes.contains(conceptCode))
+bool mayHaveValue(const DaysAndBases& engine, const CodesWithValues& withValues, int conceptCode) {
+    if (engine.QryProtBase.isEmpty() || withValues.contains(conceptCode))
         return true;
     return engine.LstConceptos != nullptr &&
            std::ranges::find(*engine.LstConceptos, conceptCode, &TDatosLiq::lSiCodConc) != engine.LstConceptos->end();
 }
+
+/// The columns of a prototype's rows that its valuation reads, each found once for all the rows. A column that is
+/// missing, or a value that does not read, is read again by its name, which fails as any reading by name does.
+class LineColumns {
+public:
+    enum Name {
+        conceptCode,
+        averageKind,
+        includesVariation,
+        variationUnit,
+        variationLength,
+        percentage,
+        conceptKind,
+        count
+    };
+
+    explicit LineColumns(const Dataset& lines) {
+        const Columns& columns = lines.columns();
+        for (std::size_t name = 0; name < count; ++name)
+            positions_[name] = columns.positionOrAbsent(names[name]);
+    }
+
+    const Variant& field(const Row& row, Name name) const {
+        const std::uint32_t position = positions_[name];
+        return position != Columns::absent ? row.fieldAt(position) : row.field(names[name]);
+    }
+    bool isNull(const Row& row, Name name) const { return field(row, name).isNull(); }
+    char letter(const Row& row, Name name) const { return field(row, name).asLetter(); }
+    /// As Row::is(), but a null, which reads as empty text, is not read.
+    bool is(const Row& row, Name name, std::string_view text) const {
+        const Variant& value = field(row, name);
+        if (value.type() == ValueType::text)
+            return value.textView() == text;
+        return value.isNull() ? text.empty() : value.asText() == text;
+    }
+    int integer(const Row& row, Name name) const {
+        try {
+            return field(row, name).asInteger();
+        } catch (const ConversionError&) {
+            return row.integer(names[name]);
+        }
+    }
+    Extended number(const Row& row, Name name) const {
+        try {
+            return field(row, name).asNumber();
+        } catch (const ConversionError&) {
+            return row.number(names[name]);
+        }
+    }
+
+private:
+    static constexpr std::array<std::string_view, count> names{"cod_conc", "tip_prom", "inc_vari", "uni_vari",
+                                                               "ran_vari", "por_prom", "tip_conc"};
+    std::array<std::uint32_t, count> positions_{};
+};
 
 /// What a row of the prototype says about whether it is valued, read once for both walks over the rows.
 struct LineEntry {
@@ -111,13 +196,15 @@ struct LineEntry {
 };
 
 /// The rows that may have a value, in their order; the others are never valued.
-std::vector<LineEntry> entriesOf(const DaysAndBases& engine, const Dataset& lines) {
+std::vector<LineEntry> entriesOf(const DaysAndBases& engine, const Dataset& lines, const LineColumns& columns) {
     std::vector<LineEntry> entries;
+    entries.reserve(lines.rowCount());
+    const CodesWithValues withValues(engine.protBaseCodes);
     for (std::size_t position = 0; position < lines.rowCount(); ++position) {
         const Row row = lines.rowAt(position);
-        const int conceptCode = row.integer("cod_conc");
-        if (mayHaveValue(engine, conceptCode))
-            entries.push_back({position, conceptCode, row.is("inc_vari", "V")});
+        const int conceptCode = columns.integer(row, LineColumns::conceptCode);
+        if (mayHaveValue(engine, withValues, conceptCode))
+            entries.push_back({position, conceptCode, columns.is(row, LineColumns::includesVariation, "V")});
     }
     return entries;
 }
@@ -128,21 +215,22 @@ bool isValued(const BaseValuation& base, const LineEntry& entry) {
 }
 
 /// Reads a row over the line valued before it, whose percentage, sign and variation window stand in for nulls.
-void readOver(BaseLine& line, const Row& row, int conceptCode) {
-    const char kind = row.letter("tip_prom");
+void readOver(BaseLine& line, const Row& row, const LineColumns& columns, int conceptCode) {
+    const char kind = columns.letter(row, LineColumns::averageKind);
     if (kind == '\0')
         throw Error("Error en definicion de base: Falta definir tipo promedio");
     line.conceptCode = conceptCode;
     line.kind = AverageKind{kind};
-    line.takesLastValue = row.isYes("inc_vari");
-    if (!row.isNull("uni_vari"))
-        line.variationUnit = WindowUnit{row.letter("uni_vari")};
-    if (!row.isNull("ran_vari"))
-        line.variationLength = row.integer("ran_vari");
-    if (!row.isNull("por_prom"))
-        line.percentage = row.number("por_prom");
-    if (!row.isNull("tip_conc"))
-        line.isEarning = isEarning(row);
+    line.takesLastValue = columns.is(row, LineColumns::includesVariation, "S");
+    if (!columns.isNull(row, LineColumns::variationUnit))
+        line.variationUnit = WindowUnit{columns.letter(row, LineColumns::variationUnit)};
+    if (!columns.isNull(row, LineColumns::variationLength))
+        line.variationLength = columns.integer(row, LineColumns::variationLength);
+    if (!columns.isNull(row, LineColumns::percentage))
+        line.percentage = columns.number(row, LineColumns::percentage);
+    // As isEarning() reads a concept row.
+    if (!columns.isNull(row, LineColumns::conceptKind))
+        line.isEarning = columns.is(row, LineColumns::conceptKind, "I");
 }
 
 /// A percentage below 1 writes a divisor in hundredths: 0.12 takes a twelfth.
@@ -170,9 +258,8 @@ void feedWithholding(DaysAndBases& engine, const BaseLine& line, Extended value)
 }
 
 /// A share that an earlier liquidation of this payroll stored stays as it is. Those are read at the first share.
-void storeShare(const BaseValuation& base, Dataset& stored, int conceptCode, Extended value) {
+void storeShare(const BaseValuation& base, int prototype, Dataset& stored, int conceptCode, Extended value) {
     DaysAndBases& engine = base.engine;
-    const int prototype = base.prototype.integer("cod_prot");
     if (engine.gBoUsaFechaCausacion)
         engine.GDtFec_Cau2 = base.window.to;
     if (!stored.isOpen())
@@ -184,36 +271,41 @@ void storeShare(const BaseValuation& base, Dataset& stored, int conceptCode, Ext
 /// The paid-value sums that the lines will ask for go to the server with the first statement among them, so that the
 /// shares stored in between cost no round trip of their own. A line valued now is still valued in its turn: a change
 /// noted on the way only admits more lines.
-void readSumsAhead(const BaseValuation& base, const BaseLineValuer& valuer, std::span<const LineEntry> entries) {
+void readSumsAhead(const BaseValuation& base, const BaseLineValuer& valuer, std::span<const LineEntry> entries,
+                   const LineColumns& columns) {
     std::vector<int> concepts;
+    concepts.reserve(entries.size());
     for (const LineEntry& entry : entries) {
-        if (isValued(base, entry) &&
-            asksPaidSum(AverageKind{base.request.QryPrototipos.rowAt(entry.position).letter("tip_prom")}))
+        if (!isValued(base, entry))
+            continue;
+        const Row row = base.request.QryPrototipos.rowAt(entry.position);
+        if (asksPaidSum(AverageKind{columns.letter(row, LineColumns::averageKind)}))
             concepts.push_back(entry.conceptCode);
     }
     valuer.readSumsAhead(concepts);
 }
 
-/// Earnings less deductions, each weighted.
-Extended totalOfLines(const BaseValuation& base) {
+/// Earnings less deductions, each weighted. The shares that are stored go under `sharesPrototype`.
+Extended totalOfLines(const BaseValuation& base, int sharesPrototype) {
     DaysAndBases& engine = base.engine;
     const Dataset& lines = base.request.QryPrototipos;
-    const std::vector<LineEntry> entries = entriesOf(engine, lines);
+    const LineColumns columns(lines);
+    const std::vector<LineEntry> entries = entriesOf(engine, lines, columns);
     BaseLineValuer valuer(base);
-    readSumsAhead(base, valuer, entries);
+    readSumsAhead(base, valuer, entries, columns);
     BaseLine line;
     Dataset stored;
     Extended total = 0;
     for (const LineEntry& entry : entries) {
         if (!isValued(base, entry))
             continue;
-        readOver(line, lines.rowAt(entry.position), entry.conceptCode);
+        readOver(line, lines.rowAt(entry.position), columns, entry.conceptCode);
         const Extended value = weighted(valuer.valueOf(line), line.percentage);
         total += line.isEarning ? value : -value;
         if (engine.gBoRetPrim)
             feedWithholding(engine, line, value);
         if (engine.gBoInserta && value > 0)
-            storeShare(base, stored, line.conceptCode, value);
+            storeShare(base, sharesPrototype, stored, line.conceptCode, value);
     }
     return total;
 }
@@ -226,11 +318,13 @@ Extended DaysAndBases::pNmCalBase(const BaseRequest& request, int PSiCodProt, st
     const DateRange window = averagingWindow(*this, request, prototype);
     const ContractKey contract = keyOf(request.QryEmpleados);
     const BaseValuation base{*this, request, prototype, window, contract};
+    // Read once for all the shares, where they are stored.
+    const int sharesPrototype = gBoInserta ? prototype.integer("cod_prot") : 0;
     if (gBoInserta)
-        readStoredSharesAhead(contract, prototype.integer("cod_prot"), GDtfec_pago);
+        readStoredSharesAhead(contract, sharesPrototype, GDtfec_pago);
     findConceptsWithValues(base, PSiCodProt);
 
-    const Extended value = scaled(totalOfLines(base), prototype.number("por_base"));
+    const Extended value = scaled(totalOfLines(base, sharesPrototype), prototype.number("por_base"));
     PAdicBases(contract, PSiCodProt, value);
     return value;
 }
