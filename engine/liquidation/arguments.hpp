@@ -43,6 +43,7 @@ struct RunArguments {
 struct ConceptArguments : RunArguments {
     Extended PDeDiaTrab = 0; ///< Days worked.
     Extended PDeDiaReal = 0; ///< Real days worked.
+    Date hired;              ///< FEC_INGR of the contract.
 };
 
 /// One value on its way to the pre-payroll.

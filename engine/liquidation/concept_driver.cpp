@@ -42,9 +42,13 @@ Dataset& noveltiesFor(Liquidation& engine, const ConceptArguments& call) {
 } // namespace
 
 void Liquidation::PNmLiqConcepto(ConceptArguments& call) {
+    PNmLiqConcepto(call, call.QryConceptos.integer("cod_conc"));
+}
+
+void Liquidation::PNmLiqConcepto(ConceptArguments& call, int conceptCode) {
     const Restore start{call.pDtFecInic};
     const Row& conceptRow = call.QryConceptos;
-    gSmCodConc = conceptRow.integer("cod_conc");
+    gSmCodConc = conceptCode;
     gSmNum_peri = conceptRow.integer("num_peri");
     if (!isDue(conceptRow, call.period()))
         return;

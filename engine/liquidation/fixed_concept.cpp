@@ -26,8 +26,7 @@ constexpr std::string_view deleteUnprocessedBases = R"(
 
 class FixedConcept {
 public:
-    FixedConcept(Liquidation& engine, const ConceptArguments& call, Date hired)
-        : engine_(engine), call_(call), hired_(hired) {}
+    FixedConcept(Liquidation& engine, const ConceptArguments& call) : engine_(engine), call_(call) {}
 
     void liquidate() {
         value();
@@ -53,8 +52,8 @@ private:
 
     ConceptValue evaluateFromHireDate() {
         const Restore saved{engine_.GDtFec_Inic};
-        if (hired_ > call_.pDtFecInic)
-            engine_.GDtFec_Inic = hired_;
+        if (call_.hired > call_.pDtFecInic)
+            engine_.GDtFec_Inic = call_.hired;
         return engine_.PNmValorConcepto(call_.QryConceptos, &call_.QryNovedades, call_.PChTipNomi,
                                         FormulaKind::automatic);
     }
@@ -168,7 +167,6 @@ private:
 
     Liquidation& engine_;
     const ConceptArguments& call_;
-    const Date hired_; ///< FEC_INGR of the contract.
     Amount amount_;
     Extended base_ = 0;
     Amount left_; ///< What is left once earlier payments are set against the amount; negative when they were too much.
@@ -178,10 +176,9 @@ private:
 } // namespace
 
 bool liquidateRegularValue(Liquidation& engine, const ConceptArguments& call) {
-    const Date hired = call.QryEmpleados.date("fec_ingr");
-    if (hired > call.PDtFecFina)
+    if (call.hired > call.PDtFecFina)
         return false;
-    FixedConcept(engine, call, hired).liquidate();
+    FixedConcept(engine, call).liquidate();
     return true;
 }
 

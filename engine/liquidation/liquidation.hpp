@@ -40,6 +40,8 @@ public:
     /// Liquidates the concept that QryConceptos stands on: its fixed value, if it has one, then its novelties. A change
     /// of salary inside the period moves the call's start for the concept's own novelties, and then puts it back.
     void PNmLiqConcepto(ConceptArguments& call);
+    /// The same, for a caller that has read the concept's code from QryConceptos already.
+    void PNmLiqConcepto(ConceptArguments& call, int conceptCode);
 
     // earning_novelties.cpp, deduction_novelties.cpp
     void pNmLiqConcIngreso(const ConceptArguments& call, Dataset& novelties);

@@ -16,7 +16,7 @@ constexpr int conventionalSalaryConcept = 1;
 
 /// The value that the call's concept pays, itself or through the concept it accumulates into.
 std::optional<FixedValue> followedValue(const Liquidation& engine, const ConceptArguments& call) {
-    const int code = call.QryConceptos.integer("cod_conc");
+    const int code = engine.gSmCodConc;
     const int accumulator = call.QryConceptos.integer("cod_acum");
     const auto is = [&](std::string_view column, int candidate) {
         return isConfiguredAs(call.QryParametros, column, candidate);
@@ -279,7 +279,7 @@ bool liquidateAcrossChange(Liquidation& engine, ConceptArguments& call) {
         return false;
     }
     const Date change = call.QryEmpleados.date(columnsOf(*followed).changed);
-    if (change <= call.QryEmpleados.date("fec_ingr") || change <= call.pDtFecInic)
+    if (change <= call.hired || change <= call.pDtFecInic)
         return false;
 
     engine.GBoIndAump = engine.furtherParameters().isYes("ord_fech");

@@ -133,14 +133,14 @@ void liquidateConcept(Liquidation& engine, ConceptArguments& call, int code, con
         if (engine.onProgress)
             engine.onProgress();
     }
-    engine.PNmLiqConcepto(call);
+    engine.PNmLiqConcepto(call, code);
     if (isPaidByTheHour(engine, code)) {
         refuseHoursOfOtherSalary(engine, call, code);
         engine.CalcularAjusteHorasTrabajadas(call);
     }
 }
 
-void walkConcepts(Liquidation& engine, const RunArguments& run) {
+void walkConcepts(Liquidation& engine, const RunArguments& run, Date hired) {
     Dataset& concepts = run.QryConceptos;
     if (run.PBoTodosConc)
         concepts.filterBy(run.GStFilConcep.empty()
@@ -149,7 +149,7 @@ void walkConcepts(Liquidation& engine, const RunArguments& run) {
     const Dataset specialConcepts = engine.gSmProtEspcConcDnmL > 0
                                         ? engine.select(QryNmProtEspe, run.PSiCodEmpr, engine.gSmProtEspcConcDnmL)
                                         : Dataset();
-    ConceptArguments call{run, engine.GExdia_trab, engine.GExdia_trab};
+    ConceptArguments call{run, engine.GExdia_trab, engine.GExdia_trab, hired};
     for (; !concepts.eof(); concepts.next()) {
         const int code = concepts.integer("cod_conc");
         attempt(engine, run, code, engine.failures.concepts,
@@ -190,7 +190,8 @@ void Liquidation::PNmLiqEstandar(const RunArguments& run) {
     if (run.PSiCodEmpr != gSmCodigoEmpresa)
         throw Error(fmt::format("El motor está preparado para la empresa {}, no para la {}.", gSmCodigoEmpresa,
                                 run.PSiCodEmpr));
-    if (run.QryEmpleados.date("fec_ingr") > run.PDtFecFina)
+    const Date hired = run.QryEmpleados.date("fec_ingr");
+    if (hired > run.PDtFecFina)
         return;
 
     if (run.PBoIniBase) {
@@ -202,7 +203,7 @@ void Liquidation::PNmLiqEstandar(const RunArguments& run) {
     countDays(*this, run);
     dateSettlement(*this, run);
     const LentPrototype prototype(companion().QryPrototipos);
-    walkConcepts(*this, run);
+    walkConcepts(*this, run, hired);
     prototype.giveBack();
 }
 

@@ -30,7 +30,7 @@ Date firstUnpaidDay(const Liquidation& engine, DateRange stretch) {
 
 bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {
     const Row& employee = call.QryEmpleados;
-    const int code = call.QryConceptos.integer("cod_conc");
+    const int code = engine.gSmCodConc;
     const bool paysSundays = isChosen(engine.gSmConDomi, code);
     const bool paysHolidays = isChosen(engine.gSmConFest, code);
     if (!(paysSundays && engine.gBoConDomi) && !(paysHolidays && engine.gBoConFest))
@@ -58,7 +58,7 @@ bool liquidateRestDays(Liquidation& engine, const ConceptArguments& call) {
 }
 
 void weighSalary(Liquidation& engine, const ConceptArguments& call) {
-    if (!engine.gBoConDesc || !isChosen(engine.gSmConDesc, call.QryConceptos.integer("cod_conc")))
+    if (!engine.gBoConDesc || !isChosen(engine.gSmConDesc, engine.gSmCodConc))
         return;
     const Row& employee = call.QryEmpleados;
 
