@@ -53,14 +53,30 @@ struct StoredRow {
 /// Takes the entry's texts.
 StoredRow rowOf(const Liquidation& engine, PrePayrollEntry& entry, int conceptCode) {
     const Row& employee = entry.QryEmpleados;
-    const auto code = [&](std::string_view column) { return employee.integer(column); };
+    // Most of these codes are null, which reads as 0 without going the long way round of a conversion. A value that
+    // does not read is read again by its name, which says which column it is.
+    const auto code = [&](std::string_view column) {
+        const Variant& value = employee.field(column);
+        if (value.isNull())
+            return 0;
+        try {
+            return value.asInteger();
+        } catch (const ConversionError&) {
+            return employee.integer(column);
+        }
+    };
+    // A text is taken as it is held, which is what reading it as text would give.
+    const auto asText = [](const Variant& value) { return value.type() == ValueType::text ? value : value.asText(); };
+    const auto text = [&](std::string_view column) { return asText(employee.field(column)); };
     const auto tree = [&] {
         const Variant& value = employee.field("ide_arbo");
-        return value.isNull() ? std::string("BI") : value.asText();
+        return value.isNull() ? Variant("BI") : asText(value);
     };
+    // Copied once, straight into their values.
+    const auto copy = [](const std::string& kept) { return Variant(std::string_view(kept)); };
     // clang-format off
     return {{
-        engine.gSmCodigoEmpresa, 0, employee.int64("cod_empl"), employee.text("nro_cont"), employee.text("tip_sala"),
+        engine.gSmCodigoEmpresa, 0, employee.int64("cod_empl"), text("nro_cont"), text("tip_sala"),
             code("cod_tnom"), code("cod_cenp"), conceptCode, entry.PSiSecConc,
         entry.QryConceptos.integer("cod_acum"), entry.PSiNumCuot, entry.PChTipNomi, entry.PSiPerAcum, entry.PSiMesAcum,
             entry.PDeNumDias, entry.PDtFecLiqu, entry.pDtFecInic, entry.PDtFecFina,
@@ -69,9 +85,9 @@ StoredRow rowOf(const Liquidation& engine, PrePayrollEntry& entry, int conceptCo
             entry.PVrCodCcos != 0 ? entry.PVrCodCcos : code("cod_ccos"),
         code("cod_niv1"), code("cod_niv2"), code("cod_niv3"), code("cod_niv4"), code("cod_niv5"), code("cod_niv6"),
             code("cod_niv7"), code("rmt_nive"),
-        std::move(entry.PStObsErva), std::move(entry.PStCodUsua), now(), engine.gStActEsta, std::move(entry.pStCodCarg),
-            entry.pSmCodGpro,
-            entry.pDoCodTerc, engine.gStGasPers, engine.gStNumInca == "0" ? "" : engine.gStNumInca}};
+        std::move(entry.PStObsErva), std::move(entry.PStCodUsua), now(), copy(engine.gStActEsta),
+            std::move(entry.pStCodCarg), entry.pSmCodGpro,
+            entry.pDoCodTerc, copy(engine.gStGasPers), engine.gStNumInca == "0" ? Variant("") : copy(engine.gStNumInca)}};
     // clang-format on
 }
 
