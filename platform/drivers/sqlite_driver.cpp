@@ -99,10 +99,14 @@ public:
     }
 
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
-        auto definition = procedures_.find(name);
+        const auto definition = procedures_.find(name);
         if (!definition)
             throwMissingProcedure(name);
-        return prepareFunctionCall(*this, std::move(definition->signature));
+        // The call selects from the function just found, by the name that it was found under.
+        return prepareFunctionCall(*this, definition->signature, [&](const SqlText& sql) {
+            return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens, &*definition),
+                                          recorder_);
+        });
     }
 
     void executeScript(std::string_view script) override {

@@ -98,12 +98,15 @@ std::optional<Definition> SqliteProcedures::find(std::string_view name) const {
     return parseDefinition(tokenizeSql(found.values.front().textView()));
 }
 
-SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, int depth) const {
+SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, const Definition* known, int depth) const {
     SqlTokens expanded;
     while (!tokens.empty()) {
         expanded.push_back(tokens.front());
         const std::size_t head = lengthOfCallHead(tokens);
-        const auto definition = head == 0 ? std::nullopt : find(tokens[head - 1].name());
+        const std::optional<Definition> definition = head == 0 ? std::nullopt
+                                                     : known && tokens[head - 1].name() == known->signature.name
+                                                         ? std::optional(*known)
+                                                         : find(tokens[head - 1].name());
         if (!definition) {
             tokens = tokens.subspan(1);
             continue;
@@ -111,7 +114,7 @@ SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, int depth) const {
         if (depth == deepestCall)
             throw DatabaseError(fmt::format("Demasiadas llamadas anidadas en {}.", definition->signature.name));
         const SqlList arguments = readList(tokens.subspan(head));
-        appendInParentheses(expanded, withCallsExpanded(bodyFor(*definition, arguments), depth + 1));
+        appendInParentheses(expanded, withCallsExpanded(bodyFor(*definition, arguments), nullptr, depth + 1));
         tokens = tokens.subspan(head + arguments.length);
     }
     return expanded;

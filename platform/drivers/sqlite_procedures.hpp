@@ -25,8 +25,9 @@ public:
 
     void create(SqlSpan statement) const;
     std::optional<Definition> find(std::string_view name) const;
-    /// `depth` counts the procedures whose bodies are being expanded.
-    SqlTokens withCallsExpanded(SqlSpan tokens, int depth = 0) const;
+    /// `known`, when given, is a definition just found, taken for a call of that very name instead of being looked up
+    /// again. `depth` counts the procedures whose bodies are being expanded.
+    SqlTokens withCallsExpanded(SqlSpan tokens, const Definition* known = nullptr, int depth = 0) const;
 
 private:
     ResultSet run(std::string_view sql, std::initializer_list<Variant> values = {}) const;
