@@ -121,8 +121,11 @@ SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, const Definition* 
 }
 
 ResultSet SqliteProcedures::run(std::string_view sql, std::initializer_list<Variant> values) const {
+    auto kept = statements_.find(sql);
+    if (kept == statements_.end())
+        kept = statements_.emplace(sql, prepareSqliteStatement(connection_, SqlText(tokenizeSql(sql)).tokens)).first;
     ResultSet rows;
-    prepareSqliteStatement(connection_, SqlText(tokenizeSql(sql)).tokens)->run(values, rows);
+    kept->second->run(values, rows);
     return rows;
 }
 

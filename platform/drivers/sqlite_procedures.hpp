@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/text.hpp"
 #include "platform/drivers/function_call.hpp"
 
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 struct sqlite3;
 
@@ -34,6 +37,8 @@ private:
 
     sqlite3* connection_;
     std::string engineName_;
+    /// Its own statements, prepared once each.
+    mutable std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
 };
 
 } // namespace nomina
