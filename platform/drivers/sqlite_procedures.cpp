@@ -52,7 +52,7 @@ Definition parseDefinition(SqlSpan statement) {
 
 /// The length of "FROM name" or "JOIN schema.name" when a parenthesis follows; otherwise 0.
 std::size_t lengthOfCallHead(SqlSpan tokens) {
-    if (!startsWith(tokens, {"FROM"}) && !startsWith(tokens, {"JOIN"}))
+    if (tokens.front().kind != Kind::word || (!tokens.front().is("FROM") && !tokens.front().is("JOIN")))
         return 0;
     const std::size_t length = tokens.size() > 2 && tokens[2].is(".") ? 4 : 2;
     return tokens.size() > length && tokens[length].is("(") && tokens[length - 1].kind != Kind::symbol ? length : 0;
@@ -100,6 +100,7 @@ std::optional<Definition> SqliteProcedures::find(std::string_view name) const {
 
 SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, const Definition* known, int depth) const {
     SqlTokens expanded;
+    expanded.reserve(tokens.size());
     while (!tokens.empty()) {
         expanded.push_back(tokens.front());
         const std::size_t head = lengthOfCallHead(tokens);
