@@ -132,6 +132,8 @@ void SDatabase::executeScript(std::string_view script) {
 }
 
 void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables) {
+    if (!driver_->readsAhead())
+        return;
     KeptStatement* const kept = cache_->find(sql);
     if (kept == nullptr || kept->mayChangeRows || kept->parameterNames.size() != values.size() ||
         !std::ranges::all_of(values, isStorable))

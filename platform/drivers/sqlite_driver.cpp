@@ -98,6 +98,9 @@ public:
         return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens), recorder_);
     }
 
+    // A read runs in the process, with no round trip to save.
+    bool readsAhead() const override { return false; }
+
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
         const auto definition = procedures_.find(name);
         if (!definition)
