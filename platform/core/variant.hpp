@@ -27,10 +27,11 @@ public:
     template <std::floating_point Number>
     Variant(Number value) : value_(static_cast<double>(value)) {}
     Variant(std::string text) : value_(std::move(text)) {}
-    Variant(std::string_view text) : value_(std::string(text)) {}
-    Variant(const char* text) : value_(std::string(text)) {}
+    // Texts are made in their place, not made aside and moved there.
+    Variant(std::string_view text) : value_(std::in_place_type<std::string>, text) {}
+    Variant(const char* text) : value_(std::in_place_type<std::string>, text) {}
     /// A letter code is a text of one character, or of none when it is '\0'.
-    Variant(char letter) : value_(std::string(letter == '\0' ? 0 : 1, letter)) {}
+    Variant(char letter) : value_(std::in_place_type<std::string>, letter == '\0' ? 0 : 1, letter) {}
     template <class Code, std::enable_if_t<std::is_enum_v<Code>, int> = 0>
     Variant(Code code) : Variant(static_cast<std::underlying_type_t<Code>>(code)) {}
     Variant(Date date) : value_(date) {}

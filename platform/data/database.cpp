@@ -55,8 +55,9 @@ void checkValues(std::span<const std::string> names, std::span<const Variant> va
     if (values.size() != names.size())
         throw DatabaseError(fmt::format("La sentencia tiene {} parámetros ({}) y recibió {} valores.", names.size(),
                                         fmt::join(names, ", "), values.size()));
-    for (std::size_t position = 0; position < values.size(); ++position)
-        requireStorable(values[position], names[position]);
+    for (const Variant& value : values)
+        if (!isStorable(value)) [[unlikely]]
+            refuseUnstorable(value, names[static_cast<std::size_t>(&value - values.data())]);
 }
 
 } // namespace
@@ -131,6 +132,8 @@ void SDatabase::executeScript(std::string_view script) {
 }
 
 void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables) {
+    if (!driver_->readsAhead())
+        return;
     KeptStatement* const kept = cache_->find(sql);
     if (kept == nullptr || kept->mayChangeRows || kept->parameterNames.size() != values.size() ||
         !std::ranges::all_of(values, isStorable))

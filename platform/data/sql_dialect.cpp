@@ -16,6 +16,9 @@ void skip(std::span<SqlToken>& rest, std::size_t count) {
 }
 
 SqlTokens withConditionsSettled(SqlTokens tokens, std::string_view engineName) {
+    // Most statements have no condition, and keep every token as it is.
+    if (std::ranges::none_of(tokens, [](const SqlToken& token) { return token.text == "{"; }))
+        return tokens;
     SqlTokens kept;
     std::vector<bool> conditions;
     for (std::span rest(tokens); !rest.empty();) {
@@ -37,6 +40,8 @@ SqlTokens withConditionsSettled(SqlTokens tokens, std::string_view engineName) {
 }
 
 SqlTokens withoutTableHints(SqlTokens tokens) {
+    if (std::ranges::none_of(tokens, [](const SqlToken& token) { return token.is("NOLOCK"); }))
+        return tokens;
     SqlTokens kept;
     for (std::span rest(tokens); !rest.empty();) {
         if (startsWith(rest, {"WITH", "(", "NOLOCK", ")"})) {

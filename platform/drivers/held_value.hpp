@@ -15,9 +15,11 @@ struct HeldValue {
 
     /// Whether the place holds `value`: one of its type, and equal to it. A text is compared with `text`.
     bool holds(const Variant& value) const {
-        if (type != value.type())
+        // Told by the value's own type, whose reading then needs no second look at it.
+        const ValueType given = value.type();
+        if (type != given)
             return false;
-        switch (type) {
+        switch (given) {
         case ValueType::integer: return whole == value.asInt64();
         // Bit by bit, since 0 and -0 are equal and yet kept apart.
         case ValueType::number: return std::bit_cast<std::uint64_t>(number) == bitsOf(value);

@@ -98,11 +98,18 @@ public:
         return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens), recorder_);
     }
 
+    // A read runs in the process, with no round trip to save.
+    bool readsAhead() const override { return false; }
+
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
-        auto definition = procedures_.find(name);
+        const auto definition = procedures_.find(name);
         if (!definition)
             throwMissingProcedure(name);
-        return prepareFunctionCall(*this, std::move(definition->signature));
+        // The call selects from the function just found, by the name that it was found under.
+        return prepareFunctionCall(*this, definition->signature, [&](const SqlText& sql) {
+            return prepareSqliteStatement(connection_.get(), procedures_.withCallsExpanded(sql.tokens, &*definition),
+                                          recorder_);
+        });
     }
 
     void executeScript(std::string_view script) override {

@@ -52,7 +52,7 @@ Definition parseDefinition(SqlSpan statement) {
 
 /// The length of "FROM name" or "JOIN schema.name" when a parenthesis follows; otherwise 0.
 std::size_t lengthOfCallHead(SqlSpan tokens) {
-    if (!startsWith(tokens, {"FROM"}) && !startsWith(tokens, {"JOIN"}))
+    if (tokens.front().kind != Kind::word || (!tokens.front().is("FROM") && !tokens.front().is("JOIN")))
         return 0;
     const std::size_t length = tokens.size() > 2 && tokens[2].is(".") ? 4 : 2;
     return tokens.size() > length && tokens[length].is("(") && tokens[length - 1].kind != Kind::symbol ? length : 0;
@@ -98,12 +98,16 @@ std::optional<Definition> SqliteProcedures::find(std::string_view name) const {
     return parseDefinition(tokenizeSql(found.values.front().textView()));
 }
 
-SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, int depth) const {
+SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, const Definition* known, int depth) const {
     SqlTokens expanded;
+    expanded.reserve(tokens.size());
     while (!tokens.empty()) {
         expanded.push_back(tokens.front());
         const std::size_t head = lengthOfCallHead(tokens);
-        const auto definition = head == 0 ? std::nullopt : find(tokens[head - 1].name());
+        const std::optional<Definition> definition = head == 0 ? std::nullopt
+                                                     : known && tokens[head - 1].name() == known->signature.name
+                                                         ? std::optional(*known)
+                                                         : find(tokens[head - 1].name());
         if (!definition) {
             tokens = tokens.subspan(1);
             continue;
@@ -111,15 +115,18 @@ SqlTokens SqliteProcedures::withCallsExpanded(SqlSpan tokens, int depth) const {
         if (depth == deepestCall)
             throw DatabaseError(fmt::format("Demasiadas llamadas anidadas en {}.", definition->signature.name));
         const SqlList arguments = readList(tokens.subspan(head));
-        appendInParentheses(expanded, withCallsExpanded(bodyFor(*definition, arguments), depth + 1));
+        appendInParentheses(expanded, withCallsExpanded(bodyFor(*definition, arguments), nullptr, depth + 1));
         tokens = tokens.subspan(head + arguments.length);
     }
     return expanded;
 }
 
 ResultSet SqliteProcedures::run(std::string_view sql, std::initializer_list<Variant> values) const {
+    auto kept = statements_.find(sql);
+    if (kept == statements_.end())
+        kept = statements_.emplace(sql, prepareSqliteStatement(connection_, SqlText(tokenizeSql(sql)).tokens)).first;
     ResultSet rows;
-    prepareSqliteStatement(connection_, SqlText(tokenizeSql(sql)).tokens)->run(values, rows);
+    kept->second->run(values, rows);
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace nomina {
 
@@ -95,9 +96,9 @@ void widen(Variant& value, ValueType type) {
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* connection, SqlSpan tokens, StatementRecorder* recorder)
-        : connection_(connection), recorder_(recorder), tokens_(tokens.begin(), tokens.end()),
-          handle_(compile(connection, tokens)) {
+    SqliteStatement(sqlite3* connection, SqlTokens tokens, StatementRecorder* recorder)
+        : connection_(connection), recorder_(recorder), tokens_(std::move(tokens)),
+          handle_(compile(connection, tokens_)) {
         if (!handle_)
             throwLastError(connection_);
         // Both follow from the text, which a new compilation keeps.
@@ -248,8 +249,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens, StatementRecorder* recorder) {
-    return std::make_unique<SqliteStatement>(connection, tokens, recorder);
+std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlTokens tokens, StatementRecorder* recorder) {
+    return std::make_unique<SqliteStatement>(connection, std::move(tokens), recorder);
 }
 
 void executeSqlite(sqlite3* connection, const std::string& sql) {

@@ -12,7 +12,7 @@ namespace nomina {
 /// SQLite keeps dates as text and knows the declared type of plain columns only. Here that type also holds under MIN,
 /// MAX, SUM, COALESCE and their like. Any other expression takes the type of its values, an ISO date being a date.
 /// A recorder, when given, hears each run.
-std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlSpan tokens,
+std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlTokens tokens,
                                                   StatementRecorder* recorder = nullptr);
 
 /// Runs statements that have no parameters.
