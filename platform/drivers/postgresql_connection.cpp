@@ -18,6 +18,8 @@ namespace {
 
 /// Marks a command that belongs to no queued write.
 constexpr std::size_t noWrite = std::numeric_limits<std::size_t>::max();
+/// Marks a pipeline that does not set the transaction's first guard.
+constexpr std::size_t noGuard = std::numeric_limits<std::size_t>::max();
 /// The commands that may wait in the pipeline. Each has an answer that nobody reads until the pipeline is sent, and
 /// the server must not fill the socket with them.
 constexpr std::size_t maxWaiting = 300;
@@ -118,12 +120,13 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
         isNew ? send(PQsendPrepare(connection, name.c_str(), query.sql.c_str(), 0, nullptr), noWrite) : 0;
     const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
     ++query.runs;
-    bool isGuardAfter = query.isRead;
+    // Until the guard is first set, a failure ends the transaction, so the statement that opened it needs one after.
+    bool isGuardAfter = query.isRead && hasGuard_;
     if (!readsAhead_.empty()) {
         // What they see must not depend on whether they fail, so a write's guard goes before them.
         if (!isGuardAfter) {
-            sendPrepared(releaseGuard, {}, noWrite);
-            sendPrepared(setGuard, {}, noWrite);
+            isGuardBehind_ = true;
+            moveGuard();
             isGuardAfter = true;
         }
         sendReadsAhead(query, values);
@@ -260,7 +263,7 @@ void PostgresqlConnection::commit() {
     record("COMMIT");
     if (failedWrite_)
         throwFailure(*failedWrite_);
-    isGuardBehind_ = false; // The commit releases every savepoint.
+    hasGuard_ = isGuardBehind_ = false; // The commit releases every savepoint.
     // A transaction that never ran a statement has nothing to end.
     if (std::exchange(isBeginWaiting_, false))
         return;
@@ -277,7 +280,7 @@ void PostgresqlConnection::rollback() {
     readsAhead_.clear();
     record("ROLLBACK");
     failedWrite_.reset();
-    isGuardBehind_ = false;
+    hasGuard_ = isGuardBehind_ = false;
     if (std::exchange(isBeginWaiting_, false))
         return;
     if (!sent_.empty()) {
@@ -328,8 +331,10 @@ void PostgresqlConnection::openPipeline() {
     if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) == 0)
         fail(nullptr);
     if (std::exchange(isBeginWaiting_, false)) {
+        // The guard waits for what is first sent: until then there is nothing that a failure must keep.
         send(PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
-        sendPrepared(setGuard, {}, noWrite);
+        hasGuard_ = false;
+        isGuardBehind_ = false;
     }
 }
 
@@ -351,13 +356,20 @@ void PostgresqlConnection::moveGuard() {
         return;
     openPipeline();
     // A savepoint of the same name would hide the old one, but nest the transaction one level deeper.
-    sendPrepared(releaseGuard, {}, noWrite);
+    if (hasGuard_)
+        sendPrepared(releaseGuard, {}, noWrite);
+    else
+        firstGuard_ = sent_.size();
     sendPrepared(setGuard, {}, noWrite);
+    hasGuard_ = true;
 }
 
 void PostgresqlConnection::flush() {
     if (isBeginWaiting_)
         openPipeline();
+    // What runs next outside the pipeline is undone alone, should it fail.
+    if (!hasGuard_ && isInTransaction())
+        isGuardBehind_ = true;
     moveGuard();
     if (!sent_.empty())
         requireSuccess(collect());
@@ -366,7 +378,9 @@ void PostgresqlConnection::flush() {
 /// Sends the pipeline. Gives a result for each of its commands, and one more when its end fails.
 PostgresqlConnection::Answers PostgresqlConnection::collect() {
     PGconn* const connection = handle_.get();
-    Answers answers{.sent = std::exchange(sent_, {}), .writes = std::exchange(queuedWrites_, {})};
+    Answers answers{.sent = std::exchange(sent_, {}),
+                    .writes = std::exchange(queuedWrites_, {}),
+                    .firstGuard = std::exchange(firstGuard_, noGuard)};
     ++roundTrips_;
     if (PQpipelineSync(connection) == 0)
         fail(nullptr);
@@ -391,6 +405,9 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
         const PGresult* result = answers.results[at].get();
         if (succeeded(result))
             continue;
+        // The transaction's first guard came after the failure, and so was not set.
+        if (answers.firstGuard != noGuard && at < answers.firstGuard)
+            hasGuard_ = false;
         const std::size_t write = at < answers.sent.size() ? answers.sent[at].write : noWrite;
         if (write == noWrite)
             fail(result);
@@ -431,6 +448,12 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
     readsAhead_.clear();
     // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
     isGuardBehind_ = false;
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard_) {
+        // Nothing had run before the failure: the transaction starts again with the next statement.
+        ++roundTrips_;
+        PQclear(PQexec(connection, "ROLLBACK"));
+        isBeginWaiting_ = PQtransactionStatus(connection) == PQTRANS_IDLE;
+    }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
     for (const char* rescue : {"ROLLBACK TO guard", "ROLLBACK"})
         if (PQtransactionStatus(connection) == PQTRANS_INERROR) {

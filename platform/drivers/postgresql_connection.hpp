@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,15 +20,17 @@ namespace nomina {
 /// Inside a transaction one savepoint, the guard, marks the state after the last write that succeeded: a failure goes
 /// back to it, which undoes the failed statement and nothing before it. A read changes nothing, so it runs without a
 /// savepoint of its own; after a write the guard is set again, in the pipeline of the next statement or the COMMIT.
-/// Writes whose answer is not needed wait in the pipeline for the next statement or the COMMIT, and BEGIN, with the
-/// guard, waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
-/// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A
-/// read that the caller expects soon goes after the next statement that waits for its answer, behind the guard, and
-/// answers its own run while nothing has been written since to the tables that it names (any table, when it names
-/// none); should it fail, the guard undoes it and it is run again when asked. A write changes the table that its text
-/// names after INSERT INTO, UPDATE or DELETE FROM; any other, a call of a function that writes among them, may change
-/// every table. A kept plan is made again each time its statement's runs double, so that it follows tables that grow
-/// during a run whatever their statistics said when it was first made.
+/// It is first set after the transaction's first statement, since a failure before it leaves nothing to keep: the
+/// transaction is rolled back, and begins again with the next statement.
+/// Writes whose answer is not needed wait in the pipeline for the next statement or the COMMIT, and BEGIN waits for
+/// the first statement, so that they all cost one round trip. A write that fails undoes the writes that waited with
+/// it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A read that the caller
+/// expects soon goes after the next statement that waits for its answer, behind the guard, and answers its own run
+/// while nothing has been written since to the tables that it names (any table, when it names none); should it fail,
+/// the guard undoes it and it is run again when asked. A write changes the table that its text names after INSERT INTO,
+/// UPDATE or DELETE FROM; any other, a call of a function that writes among them, may change every table. A kept plan
+/// is made again each time its statement's runs double, so that it follows tables that grow during a run whatever their
+/// statistics said when it was first made.
 class PostgresqlConnection {
 public:
     using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -85,6 +88,7 @@ private:
         std::vector<Result> results;
         std::vector<Sent> sent;
         std::vector<Write> writes;
+        std::size_t firstGuard; ///< The command that set the transaction's first guard, if the pipeline has it.
     };
     /// A read sent ahead, before and after its answer comes.
     struct ReadAhead {
@@ -126,7 +130,11 @@ private:
     std::uint64_t roundTrips_ = 0;
     std::vector<std::string> retiredNames_;
     bool isBeginWaiting_ = false;
-    bool isGuardBehind_ = false; ///< Writes have been sent since the guard was set.
+    bool hasGuard_ = false; ///< The guard has been set in the open transaction.
+    /// Writes, or the transaction's first statement, have been sent since the guard was set.
+    bool isGuardBehind_ = false;
+    /// The command of the open pipeline that sets the transaction's first guard; past the end when it has none.
+    std::size_t firstGuard_ = std::numeric_limits<std::size_t>::max();
     std::vector<Sent> sent_;
     std::vector<Write> queuedWrites_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
