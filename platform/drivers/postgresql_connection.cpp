@@ -238,7 +238,7 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     if (sent_.empty())
         moveGuard();
     const std::size_t write = queuedWrites_.size();
-    queuedWrites_.push_back({std::string(subject), query.sql});
+    queuedWrites_.push_back({.subject = std::string(subject), .query = &query});
     sendPrepared(query.preparedName.c_str(), values, write);
     isGuardBehind_ = true;
     ++query.runs;
@@ -246,6 +246,9 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
 
 void PostgresqlConnection::retire(const Query& query) {
     std::erase_if(readsAhead_, [&](const ReadAhead& ahead) { return ahead.query == &query; });
+    for (Write& write : queuedWrites_)
+        if (write.query == &query)
+            write.retiredSql = std::exchange(write.query, nullptr)->sql;
     if (!query.preparedName.empty())
         retiredNames_.push_back(query.preparedName);
 }
@@ -412,7 +415,8 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
         if (write == noWrite)
             fail(result);
         const Write& failed = answers.writes[write];
-        fail(result, fmt::format("{}, con la sentencia {}", failed.subject, oneLine(failed.sql)));
+        const std::string& sql = failed.query ? failed.query->sql : failed.retiredSql;
+        fail(result, fmt::format("{}, con la sentencia {}", failed.subject, oneLine(sql)));
     }
 }
 

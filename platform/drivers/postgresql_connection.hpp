@@ -55,7 +55,8 @@ public:
     /// it with the same values before any later write to `tables` takes that answer without a round trip of its own.
     /// None named stands for every table.
     void readAhead(Query& query, std::span<const char* const> values, std::span<const std::string_view> tables = {});
-    /// Has the server forget the query, along with the next one that is run.
+    /// Has the server forget the query, along with the next one that is run. Due before the query goes, since the
+    /// connection refers to it until then.
     void retire(const Query& query);
 
     void begin();
@@ -78,7 +79,8 @@ private:
     /// A queued write, for its failure to name.
     struct Write {
         std::string subject;
-        std::string sql;
+        const Query* query;     ///< Null once retired, when its text is kept here.
+        std::string retiredSql;
     };
     struct Failure {
         std::string state;

@@ -94,6 +94,23 @@ TEST_F(PostgresqlPipeline, AQueuedWriteThatFailsIsNamedAtTheNextStatementAndSpoi
     EXPECT_EQ(stored(), (Values{5, 6}));
 }
 
+// A statement may go while its write waits: the failure still names it.
+TEST_F(PostgresqlPipeline, AQueuedWriteOfAStatementThatIsGoneIsNamedWhenItFails) {
+    PostgresqlConnection connection(testDatabase.name());
+    const std::array<const char*, 1> one{"1"};
+    connection.begin();
+    {
+        Query writing = insert();
+        connection.queue(writing, one, "el pago");
+        connection.queue(writing, one, "el concepto 105");
+        connection.retire(writing);
+    }
+    Query counting = countAll();
+    EXPECT_THAT([&] { connection.run(counting, {}); },
+                failsNaming("el concepto 105, con la sentencia INSERT INTO paid (employee) VALUES ($1::int8)"));
+    connection.rollback();
+}
+
 TEST_F(PostgresqlPipeline, AFailedStatementAfterQueuedWritesUndoesOnlyItself) {
     Transaction transaction(database);
     payLater(1);
