@@ -141,7 +141,9 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     // Only reads followed the guard, and they are undone with the failure.
     if (aheadFailed && PQtransactionStatus(connection) == PQTRANS_INERROR)
         executeNow("ROLLBACK TO guard");
-    return std::move(answers.results[execution]);
+    Result answer = std::move(answers.results[execution]);
+    recycle(answers);
+    return answer;
 }
 
 void PostgresqlConnection::readAhead(Query& query, std::span<const char* const> values,
@@ -187,7 +189,7 @@ PostgresqlConnection::Result PostgresqlConnection::takeReadAhead(const Query& qu
 
 void PostgresqlConnection::sendReadsAhead(const Query& ran, std::span<const char* const> values) {
     std::erase_if(readsAhead_, [&](const ReadAhead& ahead) { return !ahead.answer && isReadOf(ahead, ran, values); });
-    std::vector<const char*> texts;
+    std::vector<const char*>& texts = aheadTexts_;
     for (ReadAhead& ahead : readsAhead_) {
         // A plan due to be made again is made when the read is asked for; one sent before it may have made it due.
         if (ahead.answer || isDueForPlan(*ahead.query))
@@ -374,16 +376,23 @@ void PostgresqlConnection::flush() {
     if (!hasGuard_ && isInTransaction())
         isGuardBehind_ = true;
     moveGuard();
-    if (!sent_.empty())
-        requireSuccess(collect());
+    if (!sent_.empty()) {
+        Answers answers = collect();
+        requireSuccess(answers);
+        recycle(answers);
+    }
 }
 
 /// Sends the pipeline. Gives a result for each of its commands, and one more when its end fails.
 PostgresqlConnection::Answers PostgresqlConnection::collect() {
     PGconn* const connection = handle_.get();
-    Answers answers{.sent = std::exchange(sent_, {}),
-                    .writes = std::exchange(queuedWrites_, {}),
+    Answers answers{.results = std::move(spare_.results),
+                    .sent = std::exchange(sent_, std::move(spare_.sent)),
+                    .writes = std::exchange(queuedWrites_, std::move(spare_.writes)),
                     .firstGuard = std::exchange(firstGuard_, noGuard)};
+    answers.results.clear();
+    sent_.clear();
+    queuedWrites_.clear();
     ++roundTrips_;
     if (PQpipelineSync(connection) == 0)
         fail(nullptr);
@@ -400,6 +409,13 @@ PostgresqlConnection::Answers PostgresqlConnection::collect() {
     }
     PQexitPipelineMode(connection);
     return answers;
+}
+
+void PostgresqlConnection::recycle(Answers& answers) {
+    answers.results.clear();
+    answers.sent.clear();
+    answers.writes.clear();
+    spare_ = std::move(answers);
 }
 
 /// The first failure is the cause: the commands after it were not run.

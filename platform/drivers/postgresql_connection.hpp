@@ -90,7 +90,8 @@ private:
         std::vector<Result> results;
         std::vector<Sent> sent;
         std::vector<Write> writes;
-        std::size_t firstGuard; ///< The command that set the transaction's first guard, if the pipeline has it.
+        /// The command that set the transaction's first guard, if the pipeline has it.
+        std::size_t firstGuard = std::numeric_limits<std::size_t>::max();
     };
     /// A read sent ahead, before and after its answer comes.
     struct ReadAhead {
@@ -105,6 +106,8 @@ private:
     std::size_t send(int accepted, std::size_t write);
     std::size_t sendPrepared(const char* name, std::span<const char* const> values, std::size_t write);
     Answers collect();
+    /// Keeps the room of answers that have been read, for the next pipeline's.
+    void recycle(Answers& answers);
     void requireSuccess(const Answers& answers);
     /// Sends what waits in the pipeline, BEGIN included, and throws the first failure in it.
     void flush();
@@ -141,6 +144,8 @@ private:
     std::vector<Write> queuedWrites_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
     std::vector<ReadAhead> readsAhead_;
+    Answers spare_;                       ///< The room of the answers last read, for the next pipeline's.
+    std::vector<const char*> aheadTexts_; ///< Room for the values of a read sent ahead.
 };
 
 } // namespace nomina
