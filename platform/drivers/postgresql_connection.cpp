@@ -240,7 +240,8 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     if (sent_.empty())
         moveGuard();
     const std::size_t write = queuedWrites_.size();
-    queuedWrites_.push_back({.subject = std::string(subject), .query = &query});
+    queuedWrites_.push_back({.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query});
+    queuedSubjects_ += subject;
     sendPrepared(query.preparedName.c_str(), values, write);
     isGuardBehind_ = true;
     ++query.runs;
@@ -389,10 +390,12 @@ PostgresqlConnection::Answers PostgresqlConnection::collect() {
     Answers answers{.results = std::move(spare_.results),
                     .sent = std::exchange(sent_, std::move(spare_.sent)),
                     .writes = std::exchange(queuedWrites_, std::move(spare_.writes)),
+                    .subjects = std::exchange(queuedSubjects_, std::move(spare_.subjects)),
                     .firstGuard = std::exchange(firstGuard_, noGuard)};
     answers.results.clear();
     sent_.clear();
     queuedWrites_.clear();
+    queuedSubjects_.clear();
     ++roundTrips_;
     if (PQpipelineSync(connection) == 0)
         fail(nullptr);
@@ -415,6 +418,7 @@ void PostgresqlConnection::recycle(Answers& answers) {
     answers.results.clear();
     answers.sent.clear();
     answers.writes.clear();
+    answers.subjects.clear();
     spare_ = std::move(answers);
 }
 
@@ -432,7 +436,9 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
             fail(result);
         const Write& failed = answers.writes[write];
         const std::string& sql = failed.query ? failed.query->sql : failed.retiredSql;
-        fail(result, fmt::format("{}, con la sentencia {}", failed.subject, oneLine(sql)));
+        const std::string_view subject =
+            std::string_view(answers.subjects).substr(failed.subjectStart, failed.subjectSize);
+        fail(result, fmt::format("{}, con la sentencia {}", subject, oneLine(sql)));
     }
 }
 
@@ -464,6 +470,7 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
         // Only a lost connection refuses a command, and then nothing that waits will be answered.
         sent_.clear();
         queuedWrites_.clear();
+        queuedSubjects_.clear();
     }
     readsAhead_.clear();
     // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.

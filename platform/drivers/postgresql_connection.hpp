@@ -78,8 +78,9 @@ private:
     };
     /// A queued write, for its failure to name.
     struct Write {
-        std::string subject;
-        const Query* query;     ///< Null once retired, when its text is kept here.
+        std::size_t subjectStart; ///< Of its subject, among those of the pipeline's writes.
+        std::size_t subjectSize;
+        const Query* query; ///< Null once retired, when its text is kept here.
         std::string retiredSql;
     };
     struct Failure {
@@ -90,6 +91,7 @@ private:
         std::vector<Result> results;
         std::vector<Sent> sent;
         std::vector<Write> writes;
+        std::string subjects; ///< Of the writes, one after another.
         /// The command that set the transaction's first guard, if the pipeline has it.
         std::size_t firstGuard = std::numeric_limits<std::size_t>::max();
     };
@@ -142,6 +144,7 @@ private:
     std::size_t firstGuard_ = std::numeric_limits<std::size_t>::max();
     std::vector<Sent> sent_;
     std::vector<Write> queuedWrites_;
+    std::string queuedSubjects_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
     std::vector<ReadAhead> readsAhead_;
     Answers spare_;                       ///< The room of the answers last read, for the next pipeline's.
