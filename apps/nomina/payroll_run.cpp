@@ -226,7 +226,7 @@ Outcome PayrollRun::liquidateUnlessPaid(const Contract& contract, ContractResult
 
     openContractDatasets(key);
     // It waits for the run's first statement, since a contract paid already never reads it.
-    if (readsWithholdingKind() && request_.type != PayrollType::settlement)
+    if (isReadingAhead() && readsWithholdingKind() && request_.type != PayrollType::settlement)
         engine_.readWithholdingKindAhead(key, request_.liquidation, request_.type);
     // A contract that earned nothing has no rows to show that it was liquidated, only the deductions it was refused.
     const bool refusedBefore = engine_.QryNmNosde.isOpen() && engine_.QryNmNosde.locate("fec_pago", request_.payment);
@@ -291,8 +291,15 @@ void PayrollRun::resetEngine(const Contract& contract) {
     applyRequestedInputs();
 }
 
+/// Only PostgreSQL sends a read with the statement before it; elsewhere asking for one ahead would cost the asking.
+bool PayrollRun::isReadingAhead() const {
+    return database_.product() == Product::postgresql;
+}
+
 /// Whether the contract was paid, and what openContractDatasets() reads every time, sent with the lock.
 void PayrollRun::readContractAhead(const Contract& listed) {
+    if (!isReadingAhead())
+        return;
     const ContractKey& key = listed.key;
     const auto [type, accrual] = filing();
     engine_.readAhead(rowsOfPayroll, everyTable, key, type, accrual, request_.liquidation, request_.period.from);

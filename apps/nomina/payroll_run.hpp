@@ -84,6 +84,7 @@ private:
     /// Whether any payroll has rows of the contract that accrue when this one's do.
     bool paidOnThisDay(const ContractKey& key) const;
     void resetEngine(const Contract& contract);
+    bool isReadingAhead() const;
     void readContractAhead(const Contract& listed);
     void openContractDatasets(const ContractKey& key);
     /// Whether a fixed concept of the run reads the kind of withholding filed for the contract.

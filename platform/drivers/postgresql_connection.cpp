@@ -18,6 +18,8 @@ namespace {
 
 /// Marks a command that belongs to no queued write.
 constexpr std::size_t noWrite = std::numeric_limits<std::size_t>::max();
+/// Marks a pipeline that does not set the transaction's first guard.
+constexpr std::size_t noGuard = std::numeric_limits<std::size_t>::max();
 /// The commands that may wait in the pipeline. Each has an answer that nobody reads until the pipeline is sent, and
 /// the server must not fill the socket with them.
 constexpr std::size_t maxWaiting = 300;
@@ -118,12 +120,13 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
         isNew ? send(PQsendPrepare(connection, name.c_str(), query.sql.c_str(), 0, nullptr), noWrite) : 0;
     const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
     ++query.runs;
-    bool isGuardAfter = query.isRead;
+    // Until the guard is first set, a failure ends the transaction, so the statement that opened it needs one after.
+    bool isGuardAfter = query.isRead && hasGuard_;
     if (!readsAhead_.empty()) {
         // What they see must not depend on whether they fail, so a write's guard goes before them.
         if (!isGuardAfter) {
-            sendPrepared(releaseGuard, {}, noWrite);
-            sendPrepared(setGuard, {}, noWrite);
+            isGuardBehind_ = true;
+            moveGuard();
             isGuardAfter = true;
         }
         sendReadsAhead(query, values);
@@ -138,7 +141,9 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     // Only reads followed the guard, and they are undone with the failure.
     if (aheadFailed && PQtransactionStatus(connection) == PQTRANS_INERROR)
         executeNow("ROLLBACK TO guard");
-    return std::move(answers.results[execution]);
+    Result answer = std::move(answers.results[execution]);
+    recycle(answers);
+    return answer;
 }
 
 void PostgresqlConnection::readAhead(Query& query, std::span<const char* const> values,
@@ -184,7 +189,7 @@ PostgresqlConnection::Result PostgresqlConnection::takeReadAhead(const Query& qu
 
 void PostgresqlConnection::sendReadsAhead(const Query& ran, std::span<const char* const> values) {
     std::erase_if(readsAhead_, [&](const ReadAhead& ahead) { return !ahead.answer && isReadOf(ahead, ran, values); });
-    std::vector<const char*> texts;
+    std::vector<const char*>& texts = aheadTexts_;
     for (ReadAhead& ahead : readsAhead_) {
         // A plan due to be made again is made when the read is asked for; one sent before it may have made it due.
         if (ahead.answer || isDueForPlan(*ahead.query))
@@ -235,7 +240,8 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     if (sent_.empty())
         moveGuard();
     const std::size_t write = queuedWrites_.size();
-    queuedWrites_.push_back({std::string(subject), query.sql});
+    queuedWrites_.push_back({.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query});
+    queuedSubjects_ += subject;
     sendPrepared(query.preparedName.c_str(), values, write);
     isGuardBehind_ = true;
     ++query.runs;
@@ -243,6 +249,9 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
 
 void PostgresqlConnection::retire(const Query& query) {
     std::erase_if(readsAhead_, [&](const ReadAhead& ahead) { return ahead.query == &query; });
+    for (Write& write : queuedWrites_)
+        if (write.query == &query)
+            write.retiredSql = std::exchange(write.query, nullptr)->sql;
     if (!query.preparedName.empty())
         retiredNames_.push_back(query.preparedName);
 }
@@ -260,7 +269,7 @@ void PostgresqlConnection::commit() {
     record("COMMIT");
     if (failedWrite_)
         throwFailure(*failedWrite_);
-    isGuardBehind_ = false; // The commit releases every savepoint.
+    hasGuard_ = isGuardBehind_ = false; // The commit releases every savepoint.
     // A transaction that never ran a statement has nothing to end.
     if (std::exchange(isBeginWaiting_, false))
         return;
@@ -277,7 +286,7 @@ void PostgresqlConnection::rollback() {
     readsAhead_.clear();
     record("ROLLBACK");
     failedWrite_.reset();
-    isGuardBehind_ = false;
+    hasGuard_ = isGuardBehind_ = false;
     if (std::exchange(isBeginWaiting_, false))
         return;
     if (!sent_.empty()) {
@@ -328,8 +337,10 @@ void PostgresqlConnection::openPipeline() {
     if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) == 0)
         fail(nullptr);
     if (std::exchange(isBeginWaiting_, false)) {
+        // The guard waits for what is first sent: until then there is nothing that a failure must keep.
         send(PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
-        sendPrepared(setGuard, {}, noWrite);
+        hasGuard_ = false;
+        isGuardBehind_ = false;
     }
 }
 
@@ -351,22 +362,40 @@ void PostgresqlConnection::moveGuard() {
         return;
     openPipeline();
     // A savepoint of the same name would hide the old one, but nest the transaction one level deeper.
-    sendPrepared(releaseGuard, {}, noWrite);
+    if (hasGuard_)
+        sendPrepared(releaseGuard, {}, noWrite);
+    else
+        firstGuard_ = sent_.size();
     sendPrepared(setGuard, {}, noWrite);
+    hasGuard_ = true;
 }
 
 void PostgresqlConnection::flush() {
     if (isBeginWaiting_)
         openPipeline();
+    // What runs next outside the pipeline is undone alone, should it fail.
+    if (!hasGuard_ && isInTransaction())
+        isGuardBehind_ = true;
     moveGuard();
-    if (!sent_.empty())
-        requireSuccess(collect());
+    if (!sent_.empty()) {
+        Answers answers = collect();
+        requireSuccess(answers);
+        recycle(answers);
+    }
 }
 
 /// Sends the pipeline. Gives a result for each of its commands, and one more when its end fails.
 PostgresqlConnection::Answers PostgresqlConnection::collect() {
     PGconn* const connection = handle_.get();
-    Answers answers{.sent = std::exchange(sent_, {}), .writes = std::exchange(queuedWrites_, {})};
+    Answers answers{.results = std::move(spare_.results),
+                    .sent = std::exchange(sent_, std::move(spare_.sent)),
+                    .writes = std::exchange(queuedWrites_, std::move(spare_.writes)),
+                    .subjects = std::exchange(queuedSubjects_, std::move(spare_.subjects)),
+                    .firstGuard = std::exchange(firstGuard_, noGuard)};
+    answers.results.clear();
+    sent_.clear();
+    queuedWrites_.clear();
+    queuedSubjects_.clear();
     ++roundTrips_;
     if (PQpipelineSync(connection) == 0)
         fail(nullptr);
@@ -385,17 +414,31 @@ PostgresqlConnection::Answers PostgresqlConnection::collect() {
     return answers;
 }
 
+void PostgresqlConnection::recycle(Answers& answers) {
+    answers.results.clear();
+    answers.sent.clear();
+    answers.writes.clear();
+    answers.subjects.clear();
+    spare_ = std::move(answers);
+}
+
 /// The first failure is the cause: the commands after it were not run.
 void PostgresqlConnection::requireSuccess(const Answers& answers) {
     for (std::size_t at = 0; at < answers.results.size(); ++at) {
         const PGresult* result = answers.results[at].get();
         if (succeeded(result))
             continue;
+        // The transaction's first guard came after the failure, and so was not set.
+        if (answers.firstGuard != noGuard && at < answers.firstGuard)
+            hasGuard_ = false;
         const std::size_t write = at < answers.sent.size() ? answers.sent[at].write : noWrite;
         if (write == noWrite)
             fail(result);
         const Write& failed = answers.writes[write];
-        fail(result, fmt::format("{}, con la sentencia {}", failed.subject, oneLine(failed.sql)));
+        const std::string& sql = failed.query ? failed.query->sql : failed.retiredSql;
+        const std::string_view subject =
+            std::string_view(answers.subjects).substr(failed.subjectStart, failed.subjectSize);
+        fail(result, fmt::format("{}, con la sentencia {}", subject, oneLine(sql)));
     }
 }
 
@@ -427,10 +470,17 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
         // Only a lost connection refuses a command, and then nothing that waits will be answered.
         sent_.clear();
         queuedWrites_.clear();
+        queuedSubjects_.clear();
     }
     readsAhead_.clear();
     // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
     isGuardBehind_ = false;
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard_) {
+        // Nothing had run before the failure: the transaction starts again with the next statement.
+        ++roundTrips_;
+        PQclear(PQexec(connection, "ROLLBACK"));
+        isBeginWaiting_ = PQtransactionStatus(connection) == PQTRANS_IDLE;
+    }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
     for (const char* rescue : {"ROLLBACK TO guard", "ROLLBACK"})
         if (PQtransactionStatus(connection) == PQTRANS_INERROR) {

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,15 +20,17 @@ namespace nomina {
 /// Inside a transaction one savepoint, the guard, marks the state after the last write that succeeded: a failure goes
 /// back to it, which undoes the failed statement and nothing before it. A read changes nothing, so it runs without a
 /// savepoint of its own; after a write the guard is set again, in the pipeline of the next statement or the COMMIT.
-/// Writes whose answer is not needed wait in the pipeline for the next statement or the COMMIT, and BEGIN, with the
-/// guard, waits for the first statement, so that they all cost one round trip. A write that fails undoes the writes
-/// that waited with it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A
-/// read that the caller expects soon goes after the next statement that waits for its answer, behind the guard, and
-/// answers its own run while nothing has been written since to the tables that it names (any table, when it names
-/// none); should it fail, the guard undoes it and it is run again when asked. A write changes the table that its text
-/// names after INSERT INTO, UPDATE or DELETE FROM; any other, a call of a function that writes among them, may change
-/// every table. A kept plan is made again each time its statement's runs double, so that it follows tables that grow
-/// during a run whatever their statistics said when it was first made.
+/// It is first set after the transaction's first statement, since a failure before it leaves nothing to keep: the
+/// transaction is rolled back, and begins again with the next statement.
+/// Writes whose answer is not needed wait in the pipeline for the next statement or the COMMIT, and BEGIN waits for
+/// the first statement, so that they all cost one round trip. A write that fails undoes the writes that waited with
+/// it, and spoils the transaction anyway. Only a failure costs another, to go back to the guard. A read that the caller
+/// expects soon goes after the next statement that waits for its answer, behind the guard, and answers its own run
+/// while nothing has been written since to the tables that it names (any table, when it names none); should it fail,
+/// the guard undoes it and it is run again when asked. A write changes the table that its text names after INSERT INTO,
+/// UPDATE or DELETE FROM; any other, a call of a function that writes among them, may change every table. A kept plan
+/// is made again each time its statement's runs double, so that it follows tables that grow during a run whatever their
+/// statistics said when it was first made.
 class PostgresqlConnection {
 public:
     using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -52,7 +55,8 @@ public:
     /// it with the same values before any later write to `tables` takes that answer without a round trip of its own.
     /// None named stands for every table.
     void readAhead(Query& query, std::span<const char* const> values, std::span<const std::string_view> tables = {});
-    /// Has the server forget the query, along with the next one that is run.
+    /// Has the server forget the query, along with the next one that is run. Due before the query goes, since the
+    /// connection refers to it until then.
     void retire(const Query& query);
 
     void begin();
@@ -74,8 +78,10 @@ private:
     };
     /// A queued write, for its failure to name.
     struct Write {
-        std::string subject;
-        std::string sql;
+        std::size_t subjectStart; ///< Of its subject, among those of the pipeline's writes.
+        std::size_t subjectSize;
+        const Query* query; ///< Null once retired, when its text is kept here.
+        std::string retiredSql;
     };
     struct Failure {
         std::string state;
@@ -85,6 +91,9 @@ private:
         std::vector<Result> results;
         std::vector<Sent> sent;
         std::vector<Write> writes;
+        std::string subjects; ///< Of the writes, one after another.
+        /// The command that set the transaction's first guard, if the pipeline has it.
+        std::size_t firstGuard = std::numeric_limits<std::size_t>::max();
     };
     /// A read sent ahead, before and after its answer comes.
     struct ReadAhead {
@@ -99,6 +108,8 @@ private:
     std::size_t send(int accepted, std::size_t write);
     std::size_t sendPrepared(const char* name, std::span<const char* const> values, std::size_t write);
     Answers collect();
+    /// Keeps the room of answers that have been read, for the next pipeline's.
+    void recycle(Answers& answers);
     void requireSuccess(const Answers& answers);
     /// Sends what waits in the pipeline, BEGIN included, and throws the first failure in it.
     void flush();
@@ -126,11 +137,18 @@ private:
     std::uint64_t roundTrips_ = 0;
     std::vector<std::string> retiredNames_;
     bool isBeginWaiting_ = false;
-    bool isGuardBehind_ = false; ///< Writes have been sent since the guard was set.
+    bool hasGuard_ = false; ///< The guard has been set in the open transaction.
+    /// Writes, or the transaction's first statement, have been sent since the guard was set.
+    bool isGuardBehind_ = false;
+    /// The command of the open pipeline that sets the transaction's first guard; past the end when it has none.
+    std::size_t firstGuard_ = std::numeric_limits<std::size_t>::max();
     std::vector<Sent> sent_;
     std::vector<Write> queuedWrites_;
+    std::string queuedSubjects_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
     std::vector<ReadAhead> readsAhead_;
+    Answers spare_;                       ///< The room of the answers last read, for the next pipeline's.
+    std::vector<const char*> aheadTexts_; ///< Room for the values of a read sent ahead.
 };
 
 } // namespace nomina

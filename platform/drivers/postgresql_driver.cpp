@@ -47,22 +47,19 @@ FieldType fieldTypeOf(Oid type) {
     }
 }
 
-Variant readField(const PGresult* result, int row, int column) {
+/// How a column's text is read, taken once from the result that first describes it.
+struct FieldReading {
+    FieldType type;
+    bool isBoolean = false;
+};
+
+Variant readField(const PGresult* result, int row, int column, const FieldReading& reading, const Column& named) {
     if (PQgetisnull(result, row, column) != 0)
         return {};
     const std::string_view text(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column)));
-    const Oid type = PQftype(result, column);
-    if (type == booleanOid)
+    if (reading.isBoolean)
         return text == "t" ? 1 : 0;
-    return fieldFromText(text, fieldTypeOf(type), PQfname(result, column));
-}
-
-std::shared_ptr<const Columns> columnsOf(const PGresult* result) {
-    std::vector<Column> columns;
-    columns.reserve(static_cast<std::size_t>(PQnfields(result)));
-    for (int column = 0; column < PQnfields(result); ++column)
-        columns.push_back({PQfname(result, column), fieldTypeOf(PQftype(result, column)).type});
-    return std::make_shared<Columns>(std::move(columns));
+    return fieldFromText(text, reading.type, named.name);
 }
 
 /// A SELECT that neither makes a table (INTO) nor locks rows (FOR UPDATE and the like). What it calls is taken not to
@@ -136,14 +133,31 @@ private:
     }
 
     void readRows(const PGresult* result, ResultSet& rows) {
-        if (!columns_)
-            columns_ = columnsOf(result);
+        const int width = PQnfields(result);
+        if (!columns_ || readings_.size() != static_cast<std::size_t>(width))
+            describeColumns(result, width);
         rows.columns = columns_;
         rows.values.clear();
-        rows.values.reserve(static_cast<std::size_t>(PQntuples(result)) * columns_->size());
-        for (int row = 0; row < PQntuples(result); ++row)
-            for (int column = 0; column < PQnfields(result); ++column)
-                rows.values.push_back(readField(result, row, column));
+        const int height = PQntuples(result);
+        rows.values.reserve(static_cast<std::size_t>(height) * readings_.size());
+        const Columns& columns = *columns_;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column) {
+                const auto at = static_cast<std::size_t>(column);
+                rows.values.push_back(readField(result, row, column, readings_[at], columns[at]));
+            }
+    }
+
+    void describeColumns(const PGresult* result, int width) {
+        std::vector<Column> columns;
+        columns.reserve(static_cast<std::size_t>(width));
+        readings_.clear();
+        for (int column = 0; column < width; ++column) {
+            const Oid type = PQftype(result, column);
+            readings_.push_back({fieldTypeOf(type), type == booleanOid});
+            columns.push_back({PQfname(result, column), readings_.back().type.type});
+        }
+        columns_ = std::make_shared<Columns>(std::move(columns));
     }
 
     PostgresqlConnection& connection_;
@@ -151,6 +165,7 @@ private:
     std::vector<HeldValue> held_; ///< Each parameter's value, with its text.
     std::vector<const char*> pointers_;
     std::shared_ptr<const Columns> columns_;
+    std::vector<FieldReading> readings_; ///< Of each of the columns.
 };
 
 class PostgresqlDriver final : public Driver {

@@ -23,19 +23,23 @@ std::string_view sqlOf(Cast cast) {
     }
 }
 
-Cast castOfWhole(Extended value) {
-    return std::abs(value) <= std::numeric_limits<std::int32_t>::max() ? Cast::integer : Cast::bigInteger;
+template <class Whole>
+Cast castOfWhole(Whole value) {
+    constexpr auto largest = std::numeric_limits<std::int32_t>::max();
+    return value >= -largest && value <= largest ? Cast::integer : Cast::bigInteger;
 }
 
 // A whole number goes as an integer, or comparing it with a key such as COD_EMPL could not use the index. In
 // arithmetic it keeps its own type: "days / :divisor" must not turn into an integer division.
 Cast castOf(const Variant& value, bool isOperand) {
-    constexpr Extended largestWhole = 1e15;
+    constexpr double largestWhole = 1e15;
     switch (value.type()) {
-    case ValueType::integer: return isOperand ? Cast::bigInteger : castOfWhole(value.asNumber());
+    case ValueType::integer: return isOperand ? Cast::bigInteger : castOfWhole(value.asInt64());
+    // A number is held as a double, whose own arithmetic tells as exactly whether it is whole.
     case ValueType::number: {
-        const Extended number = value.asNumber();
-        const bool isWhole = number == std::trunc(number) && std::abs(number) < largestWhole;
+        const auto number = static_cast<double>(value.asNumber());
+        const bool isWhole =
+            std::abs(number) < largestWhole && static_cast<double>(static_cast<std::int64_t>(number)) == number;
         return isWhole && !isOperand ? castOfWhole(number) : Cast::number;
     }
     case ValueType::date: return Cast::date;
@@ -44,13 +48,13 @@ Cast castOf(const Variant& value, bool isOperand) {
 }
 
 /// For each parameter, whether an arithmetic operator stands beside it.
-std::vector<bool> operandsOf(const SqlText& sql) {
+std::vector<char> operandsOf(const SqlText& sql) {
     const SqlTokens& tokens = sql.tokens;
     const auto isOperator = [&tokens](std::size_t at) {
         return at < tokens.size() &&
                (tokens[at].is("+") || tokens[at].is("-") || tokens[at].is("*") || tokens[at].is("/"));
     };
-    std::vector<bool> operands(sql.parameterNames.size());
+    std::vector<char> operands(sql.parameterNames.size());
     for (std::size_t at = 1; at < tokens.size(); ++at)
         if (tokens[at].kind == SqlToken::Kind::parameter && (isOperator(at - 1) || isOperator(at + 1)))
             operands[tokens[at].parameter] = true;
@@ -75,23 +79,38 @@ public:
 
     /// Only where these types of values have run before.
     void readAhead(std::span<const Variant> values, ReadTables tables) override {
-        castsOf(values);
-        if (const auto made = statements_.find(casts_); made != statements_.end() && made->second)
+        auto made = last_;
+        if (!takeTheLastRunsCasts(values)) {
+            castsOf(values);
+            made = statements_.find(casts_);
+        }
+        if (made != statements_.end() && made->second)
             made->second->readAhead(values, tables);
     }
 
 private:
     void castsOf(std::span<const Variant> values) {
         for (std::size_t position = 0; position < values.size(); ++position)
-            casts_[position] = castOf(values[position], operands_[position]);
+            casts_[position] = castOf(values[position], operands_[position] != 0);
+    }
+
+    /// Most statements run with the same types of values each time.
+    bool takeTheLastRunsCasts(std::span<const Variant> values) const {
+        if (last_ == statements_.end())
+            return false;
+        const std::vector<Cast>& kept = last_->first;
+        for (std::size_t position = 0; position < values.size(); ++position)
+            if (castOf(values[position], operands_[position] != 0) != kept[position])
+                return false;
+        return true;
     }
 
     template <class Run>
     std::int64_t typed(std::span<const Variant> values, Run run) {
-        castsOf(values);
-        // Most statements run with the same types of values each time.
-        if (last_ == statements_.end() || last_->first != casts_)
+        if (!takeTheLastRunsCasts(values)) {
+            castsOf(values);
             last_ = statements_.try_emplace(casts_).first;
+        }
         std::unique_ptr<Statement>& statement = last_->second;
         try {
             if (statement)
@@ -100,7 +119,7 @@ private:
             // Another connection has changed its tables, so it is made afresh.
         }
         try {
-            statement = make_(withCasts());
+            statement = make_(withCasts(last_->first));
             return run(*statement);
         } catch (const TypeMismatchError&) {
             statement = make_(sql_);
@@ -108,20 +127,20 @@ private:
         }
     }
 
-    SqlText withCasts() const {
+    SqlText withCasts(const std::vector<Cast>& casts) const {
         SqlTokens tokens;
         for (const SqlToken& token : sql_.tokens) {
             tokens.push_back(token);
             if (token.kind == SqlToken::Kind::parameter)
-                append(tokens, sqlOf(casts_[token.parameter]));
+                append(tokens, sqlOf(casts[token.parameter]));
         }
         return SqlText(std::move(tokens));
     }
 
     SqlText sql_;
     StatementMaker make_;
-    std::vector<bool> operands_;
-    std::vector<Cast> casts_; ///< Of the values being run.
+    std::vector<char> operands_; ///< Whether each parameter is an operand of arithmetic.
+    std::vector<Cast> casts_;    ///< Of the values being run.
     std::map<std::vector<Cast>, std::unique_ptr<Statement>> statements_;
     decltype(statements_)::iterator last_ = statements_.end(); ///< Where the last run's types are.
 };

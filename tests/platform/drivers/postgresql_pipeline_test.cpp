@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 namespace nomina {
 namespace {
 
@@ -92,6 +94,23 @@ TEST_F(PostgresqlPipeline, AQueuedWriteThatFailsIsNamedAtTheNextStatementAndSpoi
     EXPECT_EQ(stored(), (Values{5, 6}));
 }
 
+// A statement may go while its write waits: the failure still names it.
+TEST_F(PostgresqlPipeline, AQueuedWriteOfAStatementThatIsGoneIsNamedWhenItFails) {
+    PostgresqlConnection connection(testDatabase.name());
+    const std::array<const char*, 1> one{"1"};
+    connection.begin();
+    {
+        Query writing = insert();
+        connection.queue(writing, one, "el pago");
+        connection.queue(writing, one, "el concepto 105");
+        connection.retire(writing);
+    }
+    Query counting = countAll();
+    EXPECT_THAT([&] { connection.run(counting, {}); },
+                failsNaming("el concepto 105, con la sentencia INSERT INTO paid (employee) VALUES ($1::int8)"));
+    connection.rollback();
+}
+
 TEST_F(PostgresqlPipeline, AFailedStatementAfterQueuedWritesUndoesOnlyItself) {
     Transaction transaction(database);
     payLater(1);
@@ -105,6 +124,74 @@ TEST_F(PostgresqlPipeline, AFailedStatementAfterQueuedWritesUndoesOnlyItself) {
     }
     transaction.commit();
     EXPECT_EQ(stored(), (Values{1, 2, 3}));
+}
+
+// The guard is first set after the transaction's first statement: that one's failure begins the transaction again.
+TEST_F(PostgresqlPipeline, ATransactionWhoseFirstStatementFailsGoesOn) {
+    database.execute("INSERT INTO paid (employee) VALUES (9)");
+    const std::array<Variant, 1> nine{9};
+    struct Case {
+        std::string_view kind;
+        std::function<void()> fail;
+    };
+    for (const auto& [kind, fail] : {
+             Case{"read", [&] { EXPECT_THROW(database.select("SELECT absent FROM paid"), MissingObjectError); }},
+             Case{"write",
+                  [&] { EXPECT_THROW(database.execute("INSERT INTO paid (employee) VALUES (9)"), DatabaseError); }},
+             Case{"lock", [&] { EXPECT_THROW(database.select("SELECT 1 / 0 FROM paid FOR UPDATE"), DatabaseError); }},
+         }) {
+        SCOPED_TRACE(kind);
+        Transaction transaction(database);
+        fail();
+        payLater(1);
+        EXPECT_THROW(database.select("SELECT 1 / 0"), DatabaseError);
+        payLater(2);
+        transaction.commit();
+        EXPECT_EQ(stored(), (Values{1, 2, 9}));
+        database.execute("DELETE FROM paid WHERE employee < 9");
+    }
+
+    // A queued write that fails first spoils the transaction all the same.
+    {
+        Transaction transaction(database);
+        database.executeUnanswered("INSERT INTO paid (employee) VALUES (:employee)", nine, "el concepto 105");
+        EXPECT_THAT([&] { transaction.commit(); }, failsNaming("el concepto 105"));
+    }
+    Transaction transaction(database);
+    database.executeUnanswered("INSERT INTO paid (employee) VALUES (:employee)", nine, "el concepto 105");
+    EXPECT_THAT([&] { database.select("SELECT employee FROM paid"); }, failsNaming("el concepto 105"));
+    EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid")), Values{9});
+    EXPECT_THAT([&] { transaction.commit(); }, failsNaming("el concepto 105"));
+}
+
+// A contract's lock opens its transaction, with the reads that it needs next behind it: their failure keeps the lock.
+TEST_F(PostgresqlPipeline, ALockThatOpensTheTransactionOutlivesAFailedReadSentAhead) {
+    database.execute("INSERT INTO paid (employee) VALUES (9)");
+    PostgresqlConnection connection(testDatabase.name());
+    Query dividing{.sql = "SELECT 10 / $1::int4", .isRead = true};
+    Query locking{"SELECT employee FROM paid WHERE employee = 9 FOR UPDATE"};
+    const std::array<const char*, 1> one{"1"}, zero{"0"};
+    EXPECT_EQ(firstValue(connection.run(dividing, one)), "10");
+
+    connection.begin();
+    connection.readAhead(dividing, zero);
+    EXPECT_EQ(firstValue(connection.run(locking, {})), "9");
+    EXPECT_THROW(connectTo(testDatabase.name())->select("SELECT employee FROM paid FOR UPDATE NOWAIT"), DatabaseError);
+    EXPECT_THROW(connection.run(dividing, zero), DatabaseError);
+    EXPECT_THROW(connectTo(testDatabase.name())->select("SELECT employee FROM paid FOR UPDATE NOWAIT"), DatabaseError);
+    connection.commit();
+}
+
+// Under REPEATABLE READ the first statement takes the snapshot, which a failure after it must not give up.
+TEST_F(PostgresqlPipeline, AFailureAfterTheFirstReadKeepsItsSnapshot) {
+    database.executeScript("SET default_transaction_isolation = 'repeatable read'");
+    Transaction transaction(database);
+    EXPECT_EQ(valuesOf(database.select("SELECT COUNT(*) FROM paid")), Values{0});
+    connectTo(testDatabase.name())->execute("INSERT INTO paid (employee) VALUES (1)");
+    EXPECT_THROW(database.select("SELECT 1 / 0"), DatabaseError);
+    EXPECT_EQ(valuesOf(database.select("SELECT COUNT(*) FROM paid")), Values{0});
+    transaction.commit();
+    EXPECT_EQ(valuesOf(database.select("SELECT COUNT(*) FROM paid")), Values{1});
 }
 
 // A read has no savepoint of its own: its failure goes back to the one set after the last write that succeeded.
