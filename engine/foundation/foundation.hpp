@@ -20,9 +20,10 @@ enum class ServerFamily { sqlServer, oracle, informix, postgresql };
 
 enum class FormulaKind : char { automatic = 'A', novelty = 'N' };
 
+/// A condition and a value formula, read where they lie: the caller keeps the texts while they are evaluated.
 struct FormulaPair {
-    std::string condition;
-    std::string value;
+    std::string_view condition;
+    std::string_view value;
 };
 
 /// What a concept's formulas give. Without CANT() the quantity is notGiven, and without BASE() the base.
