@@ -2,6 +2,7 @@
 
 #include "engine/foundation/DNmLiqui.hpp"
 #include "engine/foundation/sql.hpp"
+#include "engine/foundation/variable_catalogue.hpp"
 #include "engine/state/inputs.hpp"
 #include "engine/state/state.hpp"
 #include "platform/core/errors.hpp"
@@ -163,7 +164,7 @@ public:
     void publishTotals(const RunningTotals& totals);
 
     // catalogue.cpp
-    VariableCatalogue gDcVariables; ///< The company's formula variables, by their exact name.
+    VariableCatalogue gDcVariables; ///< The company's formula variables.
     /// Loads the catalogue, and empties the garnishment instalments set aside.
     void IniciarDiccionarioVariables();
 
