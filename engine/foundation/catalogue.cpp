@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
 namespace nomina {
 namespace {
 
@@ -25,12 +29,49 @@ TVariable variableOf(const Row& row) {
     };
 }
 
-void add(VariableCatalogue& catalogue, const TVariable& variable) {
-    if (!catalogue.emplace(variable.COD_VARI, variable).second)
+void add(VariableCatalogue& catalogue, TVariable variable) {
+    if (catalogue.find(variable.COD_VARI) != nullptr)
         throw Error(fmt::format("La variable {} está repetida en el catálogo de variables.", variable.COD_VARI));
+    catalogue.add(std::move(variable));
 }
 
 } // namespace
+
+const TVariable& VariableCatalogue::at(std::string_view name) const {
+    const TVariable* const variable = find(name);
+    if (variable == nullptr)
+        throw std::out_of_range(fmt::format("La variable {} no está en el catálogo de variables.", name));
+    return *variable;
+}
+
+bool VariableCatalogue::add(TVariable variable) {
+    if (find(variable.COD_VARI) != nullptr)
+        return false;
+    entries_.push_back(std::move(variable));
+    // Growing by doubling keeps at least half of the slots vacant, so that a search soon meets one.
+    if (2 * entries_.size() > slots_.size()) {
+        slots_.assign(std::bit_ceil(std::max<std::size_t>(16, 4 * entries_.size())), {});
+        for (TVariable& entry : entries_)
+            place(entry);
+    } else {
+        place(entries_.back());
+    }
+    return true;
+}
+
+void VariableCatalogue::place(TVariable& entry) {
+    const std::uint64_t prefix = prefixOf(entry.COD_VARI);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t index = hashOf(prefix, entry.COD_VARI.size()) & mask;
+    while (slots_[index].entry != nullptr)
+        index = (index + 1) & mask;
+    slots_[index] = {.prefix = prefix, .entry = &entry};
+}
+
+void VariableCatalogue::clear() {
+    entries_.clear();
+    slots_.clear();
+}
 
 void Foundation::IniciarDiccionarioVariables() {
     gDcVariables.clear();

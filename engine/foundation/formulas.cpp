@@ -44,16 +44,27 @@ void takeMarks(Foundation& engine, std::string& text) {
     takeMarks(text, quantityMark, engine.StlCantidConce);
 }
 
-/// Without the blanks around it; most texts have none, and keep their own storage.
-std::string trimmed(std::string text) {
-    const std::string_view kept = trim(text);
-    return kept.size() == text.size() ? std::move(text) : std::string(kept);
+/// The texts of a pair that could not be read where they lie: a field that is not text, or one put in capitals.
+struct FormulaCopies {
+    std::string condition;
+    std::string value;
+};
+
+/// A formula column as text, read where it lies when it is one; `copy` keeps the text of any other value.
+std::string_view textOf(const Variant& field, std::string& copy) {
+    if (field.type() == ValueType::text) [[likely]]
+        return field.textView();
+    copy = field.asText();
+    return copy;
 }
 
-FormulaPair PNmLeerformulas(const Row& formulas, FormulaKind kind) {
-    const bool automatic = kind == FormulaKind::automatic;
-    return {.condition = trimmed(formulas.text(automatic ? "eva_auto" : "eva_nove")),
-            .value = trimmed(formulas.text(automatic ? "fli_auto" : "fli_nove"))};
+FormulaPair PNmLeerformulas(const Row& formulas, FormulaKind kind, FormulaCopies& copies) {
+    // Each kind names its columns as constants, whose places are found without hashing them at run time.
+    const auto read = [&](std::string_view condition, std::string_view value) -> FormulaPair {
+        return {.condition = trim(textOf(formulas.field(condition), copies.condition)),
+                .value = trim(textOf(formulas.field(value), copies.value))};
+    };
+    return kind == FormulaKind::automatic ? read("eva_auto", "fli_auto") : read("eva_nove", "fli_nove");
 }
 
 bool hasSinglePair(const Row& conceptRow) {
@@ -106,24 +117,32 @@ std::string_view noveltyFormulaColumn(PayrollType type, Date paymentDate) {
     }
 }
 
-/// The outcome of a concept's formulas, and the value formula that was read last.
+/// The outcome of a concept's formulas, and the value formula that was read last, where it lies or in the copies.
 struct Valuation {
     PairResult outcome;
-    std::string formula;
+    std::string_view formula;
 };
 
-Valuation byNoveltyFormula(Foundation& engine, const Row* novelty, std::string_view column) {
+Valuation byNoveltyFormula(Foundation& engine, const Row* novelty, std::string_view column, FormulaCopies& copies) {
     if (novelty == nullptr)
         throw Error("Error interno, no ha sido recibido una consulta de novedades");
-    const FormulaPair formulas{.condition = "", .value = novelty->text(column)};
+    const FormulaPair formulas{.condition = "", .value = textOf(novelty->field(column), copies.value)};
     if (formulas.value.empty())
         return {};
     return {engine.PNmEvaluarConcepto(formulas), formulas.value};
 }
 
-/// As toUpper, in the text's own storage: a concept's formulas are read at every contract.
-void putInCapitals(std::string& text) {
-    std::transform(text.begin(), text.end(), text.begin(), upperCase);
+/// The text in capitals, in `copy` when it has a small letter: most formulas are typed in capitals already.
+std::string_view inCapitals(std::string_view text, std::string& copy) {
+    // One pass without a branch for each character, which the compiler does many characters at a time.
+    unsigned char smallLetters = 0;
+    for (const char character : text)
+        smallLetters |= static_cast<unsigned char>(static_cast<unsigned char>(character) - 'a') <= 'z' - 'a';
+    if (smallLetters == 0)
+        return text;
+    copy.assign(text);
+    std::transform(copy.begin(), copy.end(), copy.begin(), upperCase);
+    return copy;
 }
 
 /// Whether the text, in capitals, contains the piece; without making the capital copy.
@@ -133,17 +152,17 @@ bool containsInCapitals(std::string_view text, std::string_view piece) {
            std::search(text.begin(), text.end(), piece.begin(), piece.end(), sameInCapitals) != text.end();
 }
 
-Valuation bySinglePair(Foundation& engine, const Row& conceptRow, FormulaKind kind) {
-    FormulaPair formulas = PNmLeerformulas(conceptRow, kind);
-    putInCapitals(formulas.condition);
-    putInCapitals(formulas.value);
-    return {engine.PNmEvaluarConcepto(formulas), std::move(formulas.value)};
+Valuation bySinglePair(Foundation& engine, const Row& conceptRow, FormulaKind kind, FormulaCopies& copies) {
+    const FormulaPair read = PNmLeerformulas(conceptRow, kind, copies);
+    const FormulaPair formulas{.condition = inCapitals(read.condition, copies.condition),
+                               .value = inCapitals(read.value, copies.value)};
+    return {engine.PNmEvaluarConcepto(formulas), formulas.value};
 }
 
-Valuation byGuardedFormulas(Foundation& engine, const Row& conceptRow, FormulaKind kind) {
+Valuation byGuardedFormulas(Foundation& engine, const Row& conceptRow, FormulaKind kind, FormulaCopies& copies) {
     Valuation last;
     for (const Row& row : guardedFormulasOf(engine.QryDeCon, conceptRow)) {
-        const FormulaPair formulas = PNmLeerformulas(row, kind);
+        const FormulaPair formulas = PNmLeerformulas(row, kind, copies);
         last.formula = formulas.value;
         if (!row.isYes("utl_proc"))
             last.outcome = engine.PNmEvaluarConcepto(formulas);
@@ -219,10 +238,11 @@ ConceptValue Foundation::PNmValorConcepto(const Row& conceptRow, const Row* nove
     gStTipForm = automatic ? "1" : "2";
 
     const auto column = pChTipForm == FormulaKind::novelty ? noveltyFormulaColumn(PChTipNomi, GDtfec_pago) : "";
-    auto [outcome, formula] = !column.empty()             ? byNoveltyFormula(*this, novelty, column)
-                              : hasSinglePair(conceptRow) ? bySinglePair(*this, conceptRow, pChTipForm)
-                                                          : byGuardedFormulas(*this, conceptRow, pChTipForm);
-    gStForLiqu = std::move(formula);
+    FormulaCopies copies;
+    auto [outcome, formula] = !column.empty()             ? byNoveltyFormula(*this, novelty, column, copies)
+                              : hasSinglePair(conceptRow) ? bySinglePair(*this, conceptRow, pChTipForm, copies)
+                                                          : byGuardedFormulas(*this, conceptRow, pChTipForm, copies);
+    gStForLiqu = formula;
     if (outcome.failed)
         throw FormulaError(
             fmt::format("Hay error en la formula de liquidación {}", automatic ? "Automatica" : "de novedad"),

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/DNmLiqui.hpp"
 #include "engine/foundation/sql.hpp"
+#include "engine/foundation/variable_catalogue.hpp"
 #include "engine/state/inputs.hpp"
 #include "engine/state/state.hpp"
 #include "platform/core/errors.hpp"
@@ -20,9 +21,10 @@ enum class ServerFamily { sqlServer, oracle, informix, postgresql };
 
 enum class FormulaKind : char { automatic = 'A', novelty = 'N' };
 
+/// A condition and a value formula, read where they lie: the caller keeps the texts while they are evaluated.
 struct FormulaPair {
-    std::string condition;
-    std::string value;
+    std::string_view condition;
+    std::string_view value;
 };
 
 /// What a concept's formulas give. Without CANT() the quantity is notGiven, and without BASE() the base.
@@ -162,7 +164,7 @@ public:
     void publishTotals(const RunningTotals& totals);
 
     // catalogue.cpp
-    VariableCatalogue gDcVariables; ///< The company's formula variables, by their exact name.
+    VariableCatalogue gDcVariables; ///< The company's formula variables.
     /// Loads the catalogue, and empties the garnishment instalments set aside.
     void IniciarDiccionarioVariables();
 

@@ -53,8 +53,8 @@ std::optional<Arguments> argumentsOf(Foundation& engine, std::string_view PAR_PR
             arguments.push_back({name, engine.GStCodiUsua});
             continue;
         }
-        const auto entry = engine.gDcVariables.find(name);
-        const auto value = entry == engine.gDcVariables.end() ? std::nullopt : valueOf(engine, entry->second);
+        const TVariable* const entry = engine.gDcVariables.find(name);
+        const auto value = entry == nullptr ? std::nullopt : valueOf(engine, *entry);
         if (!value)
             return std::nullopt;
         arguments.push_back({name, *value, engine.gStTipoDato[0], engine.gStTipDnum[0]});

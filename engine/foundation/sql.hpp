@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace nomina {
 
@@ -43,36 +45,74 @@ ConceptCodes conceptCodesOf(const Dataset& rows);
 
 namespace detail {
 
+/// How many parameters a value fills, and each of them.
 template <class Value>
-inline constexpr std::size_t parameterCount = 1;
+struct Parts {
+    static constexpr std::size_t count = 1;
+    template <std::size_t>
+    static Variant at(const Value& value) {
+        return Variant(value);
+    }
+};
 template <>
-inline constexpr std::size_t parameterCount<ContractKey> = 3;
+struct Parts<ContractKey> {
+    static constexpr std::size_t count = 3;
+    template <std::size_t part>
+    static Variant at(const ContractKey& key) {
+        if constexpr (part == 0)
+            return key.company;
+        else if constexpr (part == 1)
+            return key.employee;
+        else
+            return key.contract;
+    }
+};
 template <>
-inline constexpr std::size_t parameterCount<DateRange> = 2;
+struct Parts<DateRange> {
+    static constexpr std::size_t count = 2;
+    template <std::size_t part>
+    static Variant at(const DateRange& range) {
+        if constexpr (part == 0)
+            return range.from;
+        else
+            return range.to;
+    }
+};
 
-template <class Value>
-void put(Variant*& next, const Value& value) {
-    *next++ = Variant(value);
+struct PartPlace {
+    std::size_t argument = 0;
+    std::size_t part = 0;
+};
+
+/// For each parameter, the argument that fills it and which of its parts.
+template <class... Values>
+constexpr auto partPlaces() {
+    constexpr std::array counts{std::size_t{0}, Parts<Values>::count...};
+    std::array<PartPlace, (Parts<Values>::count + ... + 0)> places{};
+    std::size_t next = 0;
+    for (std::size_t argument = 1; argument < counts.size(); ++argument)
+        for (std::size_t part = 0; part < counts[argument]; ++part)
+            places[next++] = {.argument = argument - 1, .part = part};
+    return places;
 }
-inline void put(Variant*& next, const ContractKey& key) {
-    put(next, key.company);
-    put(next, key.employee);
-    put(next, key.contract);
-}
-inline void put(Variant*& next, const DateRange& range) {
-    put(next, range.from);
-    put(next, range.to);
+
+template <class... Values, std::size_t... parameter>
+auto spread(std::index_sequence<parameter...>, const Values&... values) {
+    [[maybe_unused]] constexpr auto places = partPlaces<Values...>();
+    using Arguments = std::tuple<Values...>;
+    [[maybe_unused]] const std::tuple<const Values&...> arguments(values...);
+    return std::array<Variant, sizeof...(parameter)>{
+        Parts<std::tuple_element_t<places[parameter].argument, Arguments>>::template at<places[parameter].part>(
+            std::get<places[parameter].argument>(arguments))...};
 }
 
 } // namespace detail
 
-/// The values for a statement's parameters. A ContractKey fills three of them and a DateRange two.
+/// The values for a statement's parameters. A ContractKey fills three of them and a DateRange two. Each is made in its
+/// place: these are made for nearly every statement.
 template <class... Values>
 auto parameterValues(const Values&... values) {
-    std::array<Variant, (detail::parameterCount<Values> + ... + 0)> bound;
-    [[maybe_unused]] Variant* next = bound.data();
-    (detail::put(next, values), ...);
-    return bound;
+    return detail::spread(std::make_index_sequence<(detail::Parts<Values>::count + ... + 0)>(), values...);
 }
 
 } // namespace nomina

@@ -31,7 +31,6 @@ struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
-using VariableCatalogue = std::unordered_map<std::string, TVariable, NameHash, std::equal_to<>>;
 
 /// Rows that no run changes, such as the range tables and the calendar, as read for each statement and values.
 struct UnchangingRows {

@@ -180,10 +180,10 @@ std::optional<Variant> Variables::PNmAsignarVariables(std::string_view pStNomVar
     gSmNumCuot = 0;
     gBoVal_Ener = false;
 
-    const auto entry = gDcVariables.find(pStNomVari);
-    if (entry == gDcVariables.end())
+    TVariable* const entry = gDcVariables.find(pStNomVari);
+    if (entry == nullptr)
         throw Error(fmt::format("Variable {} No Existe en la Base de Datos!!!", pStNomVari));
-    TVariable& variable = entry->second;
+    TVariable& variable = *entry;
     const bool hasSubtype = variable.TIP_DATO == "N" || variable.TIP_DATO == "S";
     gStTipoDato = variable.TIP_DATO;
     gStTipDnum = hasSubtype ? std::string_view(variable.TIP_DNUM) : std::string_view();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+
 namespace nomina::expressions {
 
 std::optional<Outcome> Evaluator::run(const Program& program, std::size_t firstBinding) {
@@ -14,14 +16,21 @@ std::optional<Outcome> Evaluator::run(const Program& program, std::size_t firstB
 }
 
 const Program* Evaluator::compiled(std::string_view source) {
-    if (const auto known = programs_.find(source); known != programs_.end())
-        return &known->second;
-    try {
-        return &programs_.emplace(source, compile(source, dialect_)).first->second;
-    } catch (const ExpressionError& error) {
-        lastError_ = error.what();
-        return nullptr;
+    // Texts lie at least sixteen bytes apart.
+    Recent& recent = recent_[reinterpret_cast<std::uintptr_t>(source.data()) / 16 % recentCount];
+    if (recent.place == source.data() && recent.text != nullptr && *recent.text == source)
+        return recent.program;
+    auto known = programs_.find(source);
+    if (known == programs_.end()) {
+        try {
+            known = programs_.emplace(source, compile(source, dialect_)).first;
+        } catch (const ExpressionError& error) {
+            lastError_ = error.what();
+            return nullptr;
+        }
     }
+    recent = {.place = source.data(), .text = &known->first, .program = &known->second};
+    return &known->second;
 }
 
 void Evaluator::reportMissing(const Name& name) {

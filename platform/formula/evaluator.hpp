@@ -3,6 +3,7 @@
 #include "platform/core/guards.hpp"
 #include "platform/formula/machine.hpp"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -50,8 +51,18 @@ private:
     /// Runs the program on the bindings from `firstBinding` on.
     std::optional<Outcome> run(const Program& program, std::size_t firstBinding);
 
+    /// A program that was asked for by a text lying at this place. A formula read from a dataset comes back from the
+    /// same place at each evaluation, where comparing it with the kept text is cheaper than hashing it.
+    struct Recent {
+        const char* place = nullptr;
+        const std::string* text = nullptr; ///< The key in programs_.
+        const Program* program = nullptr;
+    };
+    static constexpr std::size_t recentCount = 64;
+
     Dialect dialect_;
-    std::unordered_map<std::string, Program, TextHash, std::equal_to<>> programs_;
+    std::unordered_map<std::string, Program, TextHash, std::equal_to<>> programs_; ///< Never erased.
+    std::array<Recent, recentCount> recent_{};
     std::vector<Binding> bindings_; ///< Of all the evaluations under way, the innermost last.
     Machine machine_;
     std::string lastError_;

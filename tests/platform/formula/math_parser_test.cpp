@@ -69,6 +69,20 @@ TEST_F(Formulas, RecordQuantityAndBaseForOneEvaluation) {
     EXPECT_EQ(std::tuple(plain.quantity, plain.base), std::tuple(0, 0));
 }
 
+TEST_F(Formulas, ATextChangedWhereItLiesIsWorkedOutAfresh) {
+    // As a formula read from a row is, when the row is read again into the same storage.
+    std::string formula = "DIA_TRAB + 1";
+    const char* const place = formula.data();
+    for (const auto& [text, value] : std::initializer_list<std::pair<const char*, Extended>>{
+             {"DIA_TRAB + 1", 16}, {"DIA_TRAB * 2", 30}, {"DIA_TRAB", 15}, {"DIA_TRAB * 2", 30}, {"ORDEN + 1", 3}}) {
+        formula = text;
+        ASSERT_EQ(formula.data(), place);
+        EXPECT_EQ(valueOf(formula), value) << text;
+    }
+    // A text that lies nowhere is no formula either.
+    EXPECT_TRUE(parser.Parse(std::string_view()).failed);
+}
+
 TEST_F(Formulas, AskForEveryOccurrenceEveryTimeEvenPastAMissingName) {
     EXPECT_TRUE(parser.Parse("a + A * a").failed);
     variables["A"] = 5;
