@@ -114,8 +114,10 @@ public:
         const int places = places_;
         if (places > std::ssize(values))
             throwServerError("los parámetros de una sentencia se escriben :nombre");
-        for (int place = 1; place <= places; ++place)
-            bind(statement, place, values[static_cast<std::size_t>(place - 1)]);
+        // The places never move while the statement lives.
+        HeldValue* const held = held_.data();
+        for (int place = 0; place < places; ++place)
+            bind(statement, place, held[place], values[static_cast<std::size_t>(place)]);
         if (recorder_)
             recorder_->sent(sqlite3_sql(statement), values.first(static_cast<std::size_t>(places)));
         readRows(rows);
@@ -124,11 +126,12 @@ public:
 
 private:
     /// A text, or a date's, lies in what the place holds, so that SQLite need not copy it.
-    void bind(sqlite3_stmt* statement, int place, const Variant& value) {
-        HeldValue& held = held_[static_cast<std::size_t>(place - 1)];
+    /// Into the place at `index`, from 0, which `held` describes.
+    void bind(sqlite3_stmt* statement, int index, HeldValue& held, const Variant& value) {
         if (held.holds(value))
             return;
         held.type = HeldValue::nothing;
+        const int place = index + 1;
         const auto bindHeldText = [&] {
             return sqlite3_bind_text64(statement, place, held.text.data(), held.text.size(), SQLITE_STATIC,
                                        SQLITE_UTF8);
@@ -173,10 +176,13 @@ private:
         if (hasRow)
             rows.values.reserve(declared_.size() * std::max<std::size_t>(rowsLastFound_, 1));
         bool typesHold = true;
+        // Neither changes while the rows are read.
+        const std::size_t columnCount = declared_.size();
+        const Columns& columns = *columns_;
         for (; hasRow; hasRow = step()) {
-            for (std::size_t column = 0; column < declared_.size(); ++column) {
+            for (std::size_t column = 0; column < columnCount; ++column) {
                 const Variant& value = readInto(rows.values, column);
-                typesHold = typesHold && (value.isNull() || value.type() == (*columns_)[column].type);
+                typesHold = typesHold && (value.isNull() || value.type() == columns[column].type);
             }
         }
         rowsLastFound_ = declared_.empty() ? 0 : rows.values.size() / declared_.size();
