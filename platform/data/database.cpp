@@ -51,13 +51,10 @@ bool changesSchema(SqlSpan tokens) {
     return startsWith(tokens, {"CREATE"}) || startsWith(tokens, {"ALTER"}) || startsWith(tokens, {"DROP"});
 }
 
-void checkValues(std::span<const std::string> names, std::span<const Variant> values) {
+void checkCount(std::span<const std::string> names, std::span<const Variant> values) {
     if (values.size() != names.size())
         throw DatabaseError(fmt::format("La sentencia tiene {} parámetros ({}) y recibió {} valores.", names.size(),
                                         fmt::join(names, ", "), values.size()));
-    for (const Variant& value : values)
-        if (!isStorable(value)) [[unlikely]]
-            refuseUnstorable(value, names[static_cast<std::size_t>(&value - values.data())]);
 }
 
 } // namespace
@@ -175,14 +172,15 @@ Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant
         if (text.tokens.empty())
             throw DatabaseError("La sentencia SQL está vacía.");
         if (isCommit(text.tokens) || changesSchema(text.tokens)) {
-            checkValues({}, values);
+            checkCount({}, values);
             isCommit(text.tokens) ? commitWorkSoFar() : executeScript(sql);
             rows = {.columns = std::make_shared<Columns>(std::vector<Column>{})};
             return nullptr;
         }
         kept = &cache_->keep(sql, {text.parameterNames, driver_->prepare(text), !startsWith(text.tokens, {"SELECT"})});
     }
-    checkValues(kept->parameterNames, values);
+    checkCount(kept->parameterNames, values);
+    kept->statement->accept(values, kept->parameterNames);
     startStatement();
     if (kept->mayChangeRows)
         ++changeCount_;

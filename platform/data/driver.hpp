@@ -8,6 +8,20 @@
 // What SDatabase needs of a database product. Every failure is a DatabaseError and leaves an open transaction usable.
 namespace nomina {
 
+/// False for a value that no database may be given: an infinity, a NaN or a text with a null character.
+inline bool isStorable(const Variant& value) {
+    return value.type() == ValueType::number ? std::isfinite(value.asNumber())
+                                             : value.textView().find('\0') == std::string_view::npos;
+}
+
+[[noreturn]] void refuseUnstorable(const Variant& value, std::string_view parameterName);
+
+/// Throws DatabaseError for a value that is not storable.
+inline void requireStorable(const Variant& value, std::string_view parameterName) {
+    if (!isStorable(value)) [[unlikely]]
+        refuseUnstorable(value, parameterName);
+}
+
 class Statement {
 public:
     virtual ~Statement() = default;
@@ -15,6 +29,14 @@ public:
     /// Takes one value for each distinct parameter, replaces `rows` with what the statement returns, and gives the
     /// number of rows changed.
     virtual std::int64_t run(std::span<const Variant> values, ResultSet& rows) = 0;
+
+    /// Refuses, before the statement starts, a value that no database may be given, naming its parameter: `names`
+    /// holds one for each value. A driver may also give the values to the places here, for a run with these very
+    /// values that follows.
+    virtual void accept(std::span<const Variant> values, std::span<const std::string> names) {
+        for (std::size_t at = 0; at < values.size(); ++at)
+            requireStorable(values[at], names[at]);
+    }
 
     /// Runs a write whose answer is not wanted. Inside a transaction a driver may hold it back, to send it with the
     /// next statement or the commit; should it fail there, the failure names `subject` and this statement, and the
@@ -64,19 +86,5 @@ public:
     virtual void rollback(int level) = 0;
     virtual bool isInTransaction() const = 0;
 };
-
-/// False for a value that no database may be given: an infinity, a NaN or a text with a null character.
-inline bool isStorable(const Variant& value) {
-    return value.type() == ValueType::number ? std::isfinite(value.asNumber())
-                                             : value.textView().find('\0') == std::string_view::npos;
-}
-
-[[noreturn]] void refuseUnstorable(const Variant& value, std::string_view parameterName);
-
-/// Throws DatabaseError for a value that is not storable.
-inline void requireStorable(const Variant& value, std::string_view parameterName) {
-    if (!isStorable(value)) [[unlikely]]
-        refuseUnstorable(value, parameterName);
-}
 
 } // namespace nomina

@@ -19,8 +19,10 @@ struct HeldValue {
         const ValueType given = value.type();
         if (type != given)
             return false;
+        // Codes and counts are most of what is bound.
+        if (given == ValueType::integer)
+            return whole == value.asInt64();
         switch (given) {
-        case ValueType::integer: return whole == value.asInt64();
         // Bit by bit, since 0 and -0 are equal and yet kept apart.
         case ValueType::number: return std::bit_cast<std::uint64_t>(number) == bitsOf(value);
         case ValueType::text: return text == value.textView();

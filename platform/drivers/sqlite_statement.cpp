@@ -107,15 +107,48 @@ public:
         held_.resize(static_cast<std::size_t>(places_));
     }
 
+    /// Gives the places their values as it checks them: a value that a place holds was accepted before, and so is
+    /// storable. A place that cannot be given its value is left to the run, which raises the failure.
+    void accept(std::span<const Variant> values, std::span<const std::string> names) override {
+        accepted_ = {};
+        sqlite3_stmt* const statement = handle_.get();
+        const std::size_t places = static_cast<std::size_t>(places_);
+        HeldValue* const held = held_.data();
+        std::size_t at = 0;
+        // Too few values are refused by the run.
+        bool bound = places <= values.size();
+        for (; bound && at < places; ++at) {
+            const Variant& value = values[at];
+            if (held[at].holds(value))
+                continue;
+            requireStorable(value, names[at]);
+            bound = give(statement, static_cast<int>(at), held[at], value, true) == SQLITE_OK;
+        }
+        // A procedure need not use every input, so there may be more values than places.
+        for (; at < values.size(); ++at)
+            requireStorable(values[at], names[at]);
+        if (bound)
+            accepted_ = values;
+    }
+
     std::int64_t run(std::span<const Variant> values, ResultSet& rows) override {
         sqlite3_stmt* const statement = handle_.get();
         const OnExit reset([statement] { sqlite3_reset(statement); });
-        // A procedure need not use every input, so there may be more values than places.
         const int places = places_;
-        if (places > std::ssize(values))
-            throwServerError("los parámetros de una sentencia se escriben :nombre");
-        for (int place = 1; place <= places; ++place)
-            bind(statement, place, values[static_cast<std::size_t>(place - 1)]);
+        // The very values that were accepted are in their places.
+        const std::span<const Variant> accepted = std::exchange(accepted_, {});
+        if (accepted.data() != values.data() || accepted.size() != values.size() || values.empty()) {
+            // A procedure need not use every input, so there may be more values than places.
+            if (places > std::ssize(values))
+                throwServerError("los parámetros de una sentencia se escriben :nombre");
+            // The places never move while the statement lives.
+            HeldValue* const held = held_.data();
+            for (int place = 0; place < places; ++place) {
+                const Variant& value = values[static_cast<std::size_t>(place)];
+                if (!held[place].holds(value) && give(statement, place, held[place], value, false) != SQLITE_OK)
+                    throwLastError(connection_);
+            }
+        }
         if (recorder_)
             recorder_->sent(sqlite3_sql(statement), values.first(static_cast<std::size_t>(places)));
         readRows(rows);
@@ -123,12 +156,12 @@ public:
     }
 
 private:
-    /// A text, or a date's, lies in what the place holds, so that SQLite need not copy it.
-    void bind(sqlite3_stmt* statement, int place, const Variant& value) {
-        HeldValue& held = held_[static_cast<std::size_t>(place - 1)];
-        if (held.holds(value))
-            return;
+    /// Binds the place at `index`, from 0, which `held` describes and which does not hold `value`. A text, or a
+    /// date's, lies in what the place holds, so that SQLite need not copy it. The place is taken to hold only a value
+    /// known to be storable, which `checked` says that it is.
+    int give(sqlite3_stmt* statement, int index, HeldValue& held, const Variant& value, bool checked) {
         held.type = HeldValue::nothing;
+        const int place = index + 1;
         const auto bindHeldText = [&] {
             return sqlite3_bind_text64(statement, place, held.text.data(), held.text.size(), SQLITE_STATIC,
                                        SQLITE_UTF8);
@@ -147,9 +180,9 @@ private:
             status = bindHeldText();
             break;
         }
-        if (status != SQLITE_OK)
-            throwLastError(connection_);
-        held.take(value);
+        if (status == SQLITE_OK && (checked || isStorable(value)))
+            held.take(value);
+        return status;
     }
 
     bool step() {
@@ -173,10 +206,13 @@ private:
         if (hasRow)
             rows.values.reserve(declared_.size() * std::max<std::size_t>(rowsLastFound_, 1));
         bool typesHold = true;
+        // Neither changes while the rows are read.
+        const std::size_t columnCount = declared_.size();
+        const Columns& columns = *columns_;
         for (; hasRow; hasRow = step()) {
-            for (std::size_t column = 0; column < declared_.size(); ++column) {
+            for (std::size_t column = 0; column < columnCount; ++column) {
                 const Variant& value = readInto(rows.values, column);
-                typesHold = typesHold && (value.isNull() || value.type() == (*columns_)[column].type);
+                typesHold = typesHold && (value.isNull() || value.type() == columns[column].type);
             }
         }
         rowsLastFound_ = declared_.empty() ? 0 : rows.values.size() / declared_.size();
@@ -245,6 +281,8 @@ private:
     std::shared_ptr<const Columns> columns_;
     /// One for each place, made with the statement: SQLite keeps pointers to the texts.
     std::vector<HeldValue> held_;
+    /// The values that the places were given when they were accepted, until the run that takes them.
+    std::span<const Variant> accepted_;
 };
 
 } // namespace

@@ -168,8 +168,16 @@ TEST_P(Statements, AMissingTableOrColumnIsAnErrorOfItsOwn) {
 
 TEST_P(Statements, WhatNoDatabaseShouldHoldIsNeverBound) {
     using Limits = std::numeric_limits<double>;
-    for (const Variant& value : Values{Limits::quiet_NaN(), -Limits::infinity(), std::string("1\0002", 3)})
-        EXPECT_THAT([&] { database.execute("UPDATE paid SET amount = :wage", {value}); }, failsNaming("wage"));
+    constexpr auto sql = "UPDATE paid SET amount = :wage, note = :note WHERE concept = :concept";
+    EXPECT_EQ(database.execute(sql, {1.5, "1", 10}), 1);
+    const std::uint64_t before = database.statementCount();
+    for (const auto& [wage, note] : std::vector<std::pair<Variant, Variant>>{
+             {Limits::quiet_NaN(), "1"}, {-Limits::infinity(), "1"}, {1.5, std::string("1\0002", 3)}})
+        EXPECT_THAT([&] { database.execute(sql, {wage, note, 10}); }, failsNaming(wage == 1.5 ? "note" : "wage"));
+    // Refused before the statement starts, which then writes what it is given next.
+    EXPECT_EQ(database.statementCount(), before);
+    EXPECT_EQ(database.execute(sql, {2.5, "1", 10}), 1);
+    EXPECT_EQ(database.select("SELECT amount FROM paid WHERE concept = 10").number("amount"), 2.5);
 }
 
 TEST_P(Statements, AKeptStatementFollowsAChangeOfItsTable) {
