@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <utility>
 
 namespace nomina {
 
@@ -45,65 +44,16 @@ ConceptCodes conceptCodesOf(const Dataset& rows);
 
 namespace detail {
 
-/// How many parameters a value fills, and each of them.
+/// The parameters that a value fills, in their order.
 template <class Value>
-struct Parts {
-    static constexpr std::size_t count = 1;
-    template <std::size_t>
-    static Variant at(const Value& value) {
-        return Variant(value);
-    }
-};
-template <>
-struct Parts<ContractKey> {
-    static constexpr std::size_t count = 3;
-    template <std::size_t part>
-    static Variant at(const ContractKey& key) {
-        if constexpr (part == 0)
-            return key.company;
-        else if constexpr (part == 1)
-            return key.employee;
-        else
-            return key.contract;
-    }
-};
-template <>
-struct Parts<DateRange> {
-    static constexpr std::size_t count = 2;
-    template <std::size_t part>
-    static Variant at(const DateRange& range) {
-        if constexpr (part == 0)
-            return range.from;
-        else
-            return range.to;
-    }
-};
-
-struct PartPlace {
-    std::size_t argument = 0;
-    std::size_t part = 0;
-};
-
-/// For each parameter, the argument that fills it and which of its parts.
-template <class... Values>
-constexpr auto partPlaces() {
-    constexpr std::array counts{std::size_t{0}, Parts<Values>::count...};
-    std::array<PartPlace, (Parts<Values>::count + ... + 0)> places{};
-    std::size_t next = 0;
-    for (std::size_t argument = 1; argument < counts.size(); ++argument)
-        for (std::size_t part = 0; part < counts[argument]; ++part)
-            places[next++] = {.argument = argument - 1, .part = part};
-    return places;
+auto partsOf(const Value& value) {
+    return std::tie(value);
 }
-
-template <class... Values, std::size_t... parameter>
-auto spread(std::index_sequence<parameter...>, const Values&... values) {
-    [[maybe_unused]] constexpr auto places = partPlaces<Values...>();
-    using Arguments = std::tuple<Values...>;
-    [[maybe_unused]] const std::tuple<const Values&...> arguments(values...);
-    return std::array<Variant, sizeof...(parameter)>{
-        Parts<std::tuple_element_t<places[parameter].argument, Arguments>>::template at<places[parameter].part>(
-            std::get<places[parameter].argument>(arguments))...};
+inline auto partsOf(const ContractKey& key) {
+    return std::tie(key.company, key.employee, key.contract);
+}
+inline auto partsOf(const DateRange& range) {
+    return std::tie(range.from, range.to);
 }
 
 } // namespace detail
@@ -112,7 +62,8 @@ auto spread(std::index_sequence<parameter...>, const Values&... values) {
 /// place: these are made for nearly every statement.
 template <class... Values>
 auto parameterValues(const Values&... values) {
-    return detail::spread(std::make_index_sequence<(detail::Parts<Values>::count + ... + 0)>(), values...);
+    return std::apply([](const auto&... parts) { return std::array<Variant, sizeof...(parts)>{Variant(parts)...}; },
+                      std::tuple_cat(detail::partsOf(values)...));
 }
 
 } // namespace nomina

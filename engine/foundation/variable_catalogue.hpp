@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/state/state.hpp"
+#include "platform/core/text.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <string_view>
 #include <utility>
@@ -50,17 +50,7 @@ private:
         TVariable* entry = nullptr; ///< Null in a vacant slot.
     };
 
-    /// The first eight characters as one word, the missing ones as zeros.
-    static std::uint64_t prefixOf(std::string_view name) {
-        std::uint64_t word = 0;
-        if (name.size() >= prefixLength) {
-            std::memcpy(&word, name.data(), prefixLength);
-        } else {
-            for (const char character : name)
-                word = word << 8 | static_cast<unsigned char>(character);
-        }
-        return word;
-    }
+    static std::uint64_t prefixOf(std::string_view name) { return firstEightAsWord(name); }
 
     static std::size_t hashOf(std::uint64_t prefix, std::size_t length) {
         constexpr std::uint64_t goldenRatio = 0x9E37'79B9'7F4A'7C15;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,18 @@ std::string_view trim(std::string_view text);
 /// In capitals: the letters a to z only, as formulas and names are compared.
 inline char upperCase(char character) {
     return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+}
+/// The first eight characters of a text as one word, any missing ones as zeros: texts of one length that share their
+/// first eight characters, and only those, give the same word.
+inline std::uint64_t firstEightAsWord(std::string_view text) {
+    std::uint64_t word = 0;
+    if (text.size() >= sizeof word) {
+        std::memcpy(&word, text.data(), sizeof word);
+    } else {
+        for (const char character : text)
+            word = word << 8 | static_cast<unsigned char>(character);
+    }
+    return word;
 }
 std::string toUpper(std::string_view text);
 bool equalsIgnoringCase(std::string_view left, std::string_view right);

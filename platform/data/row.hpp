@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,13 +48,7 @@ private:
 
     /// The first eight characters as one word, in lower case.
     static std::uint64_t prefixOf(std::string_view name) {
-        std::uint64_t word = 0;
-        if (name.size() >= prefixLength) {
-            std::memcpy(&word, name.data(), prefixLength);
-        } else {
-            for (const char character : name)
-                word = word << 8 | static_cast<unsigned char>(character);
-        }
+        const std::uint64_t word = firstEightAsWord(name);
         // Each sum carries into a byte's top bit when the byte has reached the bound; capitals reach one but not both.
         constexpr std::uint64_t eachByte = 0x0101'0101'0101'0101;
         const std::uint64_t ascii = word & 0x7F * eachByte;
