@@ -298,13 +298,26 @@ void measure(const std::string& name, int contracts, int pairs) {
         replayProcessor = processorTime() - before;
         return elapsed;
     };
-    Seconds engineTime{};
-    Seconds replayTime{};
-    const double engineToReplay = ratio(pairs, engine, replaying, engineTime, replayTime);
+    // The processor time printed is that of the fastest run, whose time is printed.
+    Seconds engineTime = Seconds::max();
+    Seconds replayTime = Seconds::max();
+    Seconds engineFastestProcessor{};
+    Seconds replayFastestProcessor{};
+    const auto keepingFastest = [](const auto& run, Seconds& fastest, const Seconds& processor, Seconds& kept) {
+        return [&run, &fastest, &processor, &kept] {
+            const Seconds elapsed = run();
+            if (elapsed < fastest)
+                kept = processor;
+            return elapsed;
+        };
+    };
+    const double engineToReplay =
+        ratio(pairs, keepingFastest(engine, engineTime, engineProcessor, engineFastestProcessor),
+              keepingFastest(replaying, replayTime, replayProcessor, replayFastestProcessor), engineTime, replayTime);
     fmt::print("  engine:          {}, {:.0f} µs of them in its own process\n  {}: {}, {:.0f} µs in its own process{}\n"
                "  engine / replay: {:.2f}, median of {} pairs\n",
-               rate(contracts, engineTime), engineProcessor.count() * 1e6 / contracts, bare,
-               rate(contracts, replayTime), replayProcessor.count() * 1e6 / contracts,
+               rate(contracts, engineTime), engineFastestProcessor.count() * 1e6 / contracts, bare,
+               rate(contracts, replayTime), replayFastestProcessor.count() * 1e6 / contracts,
                place.isServer() ? fmt::format(", {:.1f} round trips each", double(replay.roundTrips) / contracts) : "",
                engineToReplay, pairs);
     if (replay.failures > 0)
