@@ -134,7 +134,7 @@ private:
 
     void readRows(const PGresult* result, ResultSet& rows) {
         const int width = PQnfields(result);
-        if (!columns_ || readings_.size() != static_cast<std::size_t>(width))
+        if (!columns_ || !describes(result, width))
             describeColumns(result, width);
         rows.columns = columns_;
         rows.values.clear();
@@ -148,12 +148,25 @@ private:
             }
     }
 
+    /// Whether the columns read before are this result's: a statement prepared again after its tables were altered
+    /// may give others.
+    bool describes(const PGresult* result, int width) const {
+        if (types_.size() != static_cast<std::size_t>(width))
+            return false;
+        for (int column = 0; column < width; ++column)
+            if (PQftype(result, column) != types_[static_cast<std::size_t>(column)])
+                return false;
+        return true;
+    }
+
     void describeColumns(const PGresult* result, int width) {
         std::vector<Column> columns;
         columns.reserve(static_cast<std::size_t>(width));
         readings_.clear();
+        types_.clear();
         for (int column = 0; column < width; ++column) {
             const Oid type = PQftype(result, column);
+            types_.push_back(type);
             readings_.push_back({fieldTypeOf(type), type == booleanOid});
             columns.push_back({PQfname(result, column), readings_.back().type.type});
         }
@@ -166,6 +179,7 @@ private:
     std::vector<const char*> pointers_;
     std::shared_ptr<const Columns> columns_;
     std::vector<FieldReading> readings_; ///< Of each of the columns.
+    std::vector<Oid> types_;             ///< The server's, of each of the columns.
 };
 
 class PostgresqlDriver final : public Driver {

@@ -35,6 +35,16 @@ protected:
     SDatabase& database = *testDatabase;
 };
 
+TEST_F(PostgresqlPipeline, AStatementPreparedAgainAfterItsTableWasAlteredReadsTheNewTypes) {
+    database.execute("INSERT INTO paid (employee, amount) VALUES (1, 5)");
+    const auto amount = [&] { return database.select("SELECT amount FROM paid").field("amount"); };
+    // A statement is planned again after its 64th run: here just after another connection has altered the table.
+    for (int run = 0; run < 64; ++run)
+        ASSERT_EQ(amount(), Variant(5));
+    connectTo(testDatabase.name())->executeScript("ALTER TABLE paid ALTER amount TYPE text USING 'cinco'");
+    EXPECT_EQ(amount(), Variant("cinco"));
+}
+
 TEST_F(PostgresqlPipeline, BeginAndQueuedWritesGoWithTheNextStatementOrTheCommit) {
     PostgresqlConnection connection(testDatabase.name());
     Query writing = insert();
