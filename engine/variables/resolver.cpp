@@ -66,13 +66,17 @@ const Handlers& builtInHandlers() {
     return handlers;
 }
 
+/// Null for a name that has none. Out of line: each entry asks once, and the code would crowd the resolver's.
+[[gnu::noinline]] decltype(BuiltIn::answer) handlerOf(const TVariable& variable) {
+    const Handlers& handlers = builtInHandlers();
+    const auto handler = handlers.find(variable.COD_VARI);
+    return handler == handlers.end() ? nullptr : handler->second;
+}
+
 /// The catalogue entry keeps its handler, so that a formula's name is hashed once for each evaluation, not twice.
 Answer builtInValue(Variables& engine, TVariable& variable) {
-    if (!variable.builtIn) {
-        const Handlers& handlers = builtInHandlers();
-        const auto handler = handlers.find(variable.COD_VARI);
-        variable.builtIn = handler == handlers.end() ? nullptr : handler->second;
-    }
+    if (!variable.builtIn)
+        variable.builtIn = handlerOf(variable);
     return *variable.builtIn != nullptr ? (*variable.builtIn)(engine) : std::nullopt;
 }
 
@@ -89,7 +93,8 @@ int asFigures(Date date) {
     return date.year() * 10'000 + date.month() * 100 + date.day();
 }
 
-Answer conceptFormulaValue(Variables& engine, TVariable& variable) {
+/// Out of line, as few names are of this kind.
+[[gnu::noinline]] Answer conceptFormulaValue(Variables& engine, TVariable& variable) {
     Answer own;
     if (const Row& conceptRow = engine.runConcept(); !conceptRow.isNull("eva_auto")) {
         if (const auto result = engine.MpsForBase.Parse(conceptRow.text("eva_auto")); !result.failed)
@@ -99,8 +104,9 @@ Answer conceptFormulaValue(Variables& engine, TVariable& variable) {
     return builtIn ? builtIn : own;
 }
 
-/// Nothing when the variable is no fixed value, or when the employee row's column stands.
-Answer replacedFixedValue(const Variables& engine, const TVariable& variable) {
+/// Nothing when the variable is no fixed value, or when the employee row's column stands. Asked only while one of the
+/// flags that replace a fixed value is up, which most runs never raise; so it is kept out of the resolver's way.
+[[gnu::noinline]] Answer replacedFixedValue(const Variables& engine, const TVariable& variable) {
     const auto sources = std::ranges::find(fixedValueSources, variable.COD_VARI, &FixedValueSources::name);
     if (sources == fixedValueSources.end())
         return std::nullopt;
@@ -127,10 +133,13 @@ Variant employeeColumn(const Row& employee, std::string_view column) {
 }
 
 Variant employeeValue(const Variables& engine, const TVariable& variable) {
-    Answer value = replacedFixedValue(engine, variable);
-    if (!value)
-        value = converted(employeeColumn(engine.runEmployee(), variable.NOM_CAMP), variable);
-    return engine.gDoSueCambio > 0 ? Variant(engine.gDoSueCambio) : *value;
+    // Each value is made in its place: assigning one Variant to another takes code for every pair of types.
+    Answer replaced = engine.gBoCalFijos || engine.gBoNmLiqRe || engine.GBoIndAume
+                          ? replacedFixedValue(engine, variable)
+                          : std::nullopt;
+    Variant value =
+        replaced ? std::move(*replaced) : converted(employeeColumn(engine.runEmployee(), variable.NOM_CAMP), variable);
+    return engine.gDoSueCambio > 0 ? Variant(engine.gDoSueCambio) : std::move(value);
 }
 
 /// The column itself or, while a new legal amount is not in force yet, that of the previous one.
@@ -150,26 +159,41 @@ Variant parameterColumn(const Row& parameters, std::string_view column, Date dat
         return whole ? Variant(*whole) : value;
     }
     case ValueType::date: return asFigures(value.asDate());
-    default: return parameters.field(columnInForce(parameters, column, date));
+    default: {
+        const std::string_view inForce = columnInForce(parameters, column, date);
+        return inForce.data() == column.data() ? value : parameters.field(inForce);
+    }
     }
 }
 
-Extended conceptFigure(Variables& engine, const TVariable& variable) {
+/// Out of line, as it reads the database and is asked for seldom.
+[[gnu::noinline]] Extended conceptFigure(Variables& engine, const TVariable& variable) {
     const DateRange window{std::max(engine.GDtFec_Inic, engine.gDtFec_Cont), engine.GDtFec_fina};
     return engine.LeerConceptoPrenoAndLiqui(engine.runContract(), Variant(variable.NOM_CAMP).asInteger(), window,
                                             engine.marksOf(variable.COD_VARI));
 }
 
-Answer valueOf(Variables& engine, TVariable& variable) {
-    switch (kindOf(variable)) {
-    case VariableKind::conceptFormula: return conceptFormulaValue(engine, variable);
+/// The value of a kind that always has one.
+Variant storedValue(Variables& engine, const TVariable& variable, VariableKind kind) {
+    switch (kind) {
     case VariableKind::ofContract:
         return engine.CalcularValorvariableadicional(engine.runContract(), variable.COD_VARI, variable.TIP_DATO);
     case VariableKind::ofCompany: return engine.CalcularValorvariableglobal(variable.COD_VARI, variable.TIP_DATO);
     case VariableKind::employeeColumn: return employeeValue(engine, variable);
     case VariableKind::parameterColumn:
         return converted(parameterColumn(engine.runParameters(), variable.NOM_CAMP, engine.GDtFec_liqu), variable);
-    case VariableKind::conceptFigure: return converted(conceptFigure(engine, variable), variable);
+    default: return converted(conceptFigure(engine, variable), variable);
+    }
+}
+
+Answer valueOf(Variables& engine, TVariable& variable) {
+    switch (const VariableKind kind = kindOf(variable)) {
+    case VariableKind::conceptFormula: return conceptFormulaValue(engine, variable);
+    case VariableKind::ofContract:
+    case VariableKind::ofCompany:
+    case VariableKind::employeeColumn:
+    case VariableKind::parameterColumn:
+    case VariableKind::conceptFigure: return storedValue(engine, variable, kind);
     default: return builtInValue(engine, variable);
     }
 }
@@ -184,9 +208,11 @@ std::optional<Variant> Variables::PNmAsignarVariables(std::string_view pStNomVar
     if (entry == nullptr)
         throw Error(fmt::format("Variable {} No Existe en la Base de Datos!!!", pStNomVari));
     TVariable& variable = *entry;
-    const bool hasSubtype = variable.TIP_DATO == "N" || variable.TIP_DATO == "S";
     gStTipoDato = variable.TIP_DATO;
-    gStTipDnum = hasSubtype ? std::string_view(variable.TIP_DNUM) : std::string_view();
+    if (variable.TIP_DATO == "N" || variable.TIP_DATO == "S")
+        gStTipDnum = variable.TIP_DNUM;
+    else
+        gStTipDnum.clear();
 
     Answer answer = valueOf(*this, variable);
     if (answer && answer->isNull())
