@@ -35,28 +35,31 @@ inline Extended Machine::finite(Extended number) const {
 }
 
 inline void Machine::push(Extended number) {
-    stack_.push_back({.number = finite(number)});
+    *top_++ = {.number = finite(number)};
 }
 
 inline void Machine::pushText(std::string_view text) {
-    stack_.push_back({.type = ValueType::text, .text = text});
+    *top_++ = {.type = ValueType::text, .text = text};
 }
 
 inline void Machine::pushBinding(const Binding& binding) {
     const auto* value = std::get_if<Variant>(&binding);
     if (value == nullptr)
-        push(std::get<Extended>(binding));
+        push(*std::get_if<Extended>(&binding));
     else if (value->type() == ValueType::text)
         pushText(value->textView());
     else if (value->type() == ValueType::date)
-        stack_.push_back({.type = ValueType::date, .number = value->asNumber()});
+        *top_++ = {.type = ValueType::date, .number = value->asNumber()};
     else
         push(value->asNumber());
 }
 
 Outcome Machine::run(const Program& program, std::span<const Binding> bindings) {
-    stack_.clear();
-    stack_.reserve(program.numbers.size() + program.texts.size() + program.names.size());
+    // Each number, text and name is pushed by one instruction, and a jump only goes forward: no run holds more.
+    const std::size_t deepest = program.numbers.size() + program.texts.size() + program.names.size();
+    if (stack_.size() < deepest)
+        stack_.resize(deepest);
+    top_ = stack_.data();
     outcome_ = {};
     for (std::size_t next = 0; next < program.instructions.size();) {
         const auto& [operation, position, index] = program.instructions[next++];
@@ -111,7 +114,7 @@ void Machine::apply(Operation operation) {
 /// The result takes the place of the left operand, which saves the stack a pop and a push.
 void Machine::calculate(Operation operation) {
     const Extended right = popNumber();
-    Operand& top = stack_.back();
+    Operand& top = top_[-1];
     const Extended left = top.type == ValueType::text ? numberOfText(top.text) : top.number;
     Extended result = 0;
     switch (operation) {
@@ -157,16 +160,12 @@ std::partial_ordering Machine::orderTopTwo() {
 }
 
 Machine::Operand Machine::pop() {
-    const Operand top = stack_.back();
-    stack_.pop_back();
-    return top;
+    return *--top_;
 }
 
 Extended Machine::popNumber() {
-    const Operand& top = stack_.back();
-    const Extended number = top.type == ValueType::text ? numberOfText(top.text) : top.number;
-    stack_.pop_back();
-    return number;
+    const Operand& top = *--top_;
+    return top.type == ValueType::text ? numberOfText(top.text) : top.number;
 }
 
 Extended Machine::numberOfText(std::string_view text) const {

@@ -48,7 +48,9 @@ private:
     Extended numberOfText(std::string_view text) const;
     [[noreturn]] void fail(std::string_view problem) const;
 
+    /// Made as deep as the deepest program run so far, so that a push needs no test for room.
     std::vector<Operand> stack_;
+    Operand* top_ = nullptr;   ///< Just past the top operand.
     std::size_t position_ = 0; ///< In the source, of the instruction being run.
     Outcome outcome_;
 };
