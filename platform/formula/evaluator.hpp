@@ -24,7 +24,7 @@ public:
             return std::nullopt;
 
         const std::size_t outerBindings = bindings_.size();
-        const OnExit release{[&] { bindings_.resize(outerBindings); }};
+        const OnExit release{[&] { bindings_.erase(bindings_.begin() + outerBindings, bindings_.end()); }};
         // Asking for a name has side effects, so a missing one does not spare those after it.
         const Name* missing = nullptr;
         for (const Name& name : program->names) {
