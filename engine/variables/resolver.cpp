@@ -209,7 +209,7 @@ std::optional<Variant> Variables::PNmAsignarVariables(std::string_view pStNomVar
         throw Error(fmt::format("Variable {} No Existe en la Base de Datos!!!", pStNomVari));
     TVariable& variable = *entry;
     gStTipoDato = variable.TIP_DATO;
-    if (variable.TIP_DATO == "N" || variable.TIP_DATO == "S")
+    if (const std::string_view type = variable.TIP_DATO; type == "N" || type == "S")
         gStTipDnum = variable.TIP_DNUM;
     else
         gStTipDnum.clear();
