@@ -132,17 +132,20 @@ Valuation byNoveltyFormula(Foundation& engine, const Row* novelty, std::string_v
     return {engine.PNmEvaluarConcepto(formulas), formulas.value};
 }
 
-/// The text in capitals, in `copy` when it has a small letter: most formulas are typed in capitals already.
+/// The text put in capitals in `copy`. Out of line, as most formulas are typed in capitals already.
+[[gnu::noinline]] std::string_view capitalCopy(std::string_view text, std::string& copy) {
+    copy.assign(text);
+    std::transform(copy.begin(), copy.end(), copy.begin(), upperCase);
+    return copy;
+}
+
+/// The text in capitals, in `copy` when it has a small letter.
 std::string_view inCapitals(std::string_view text, std::string& copy) {
     // One pass without a branch for each character, which the compiler does many characters at a time.
     unsigned char smallLetters = 0;
     for (const char character : text)
         smallLetters |= static_cast<unsigned char>(static_cast<unsigned char>(character) - 'a') <= 'z' - 'a';
-    if (smallLetters == 0)
-        return text;
-    copy.assign(text);
-    std::transform(copy.begin(), copy.end(), copy.begin(), upperCase);
-    return copy;
+    return smallLetters == 0 ? text : capitalCopy(text, copy);
 }
 
 /// Whether the text, in capitals, contains the piece; without making the capital copy.
@@ -214,6 +217,11 @@ std::string_view cleaned(std::string_view text, std::string& copy) {
     return copy;
 }
 
+/// Which text of a pair is in error, and what the evaluator says of it. Out of line, as it is seldom needed.
+[[gnu::cold]] std::string reasonOf(std::string_view text, const std::string& error) {
+    return fmt::format("{}: {}", text, error);
+}
+
 /// A condition whose marks are taken already.
 PairResult conditionOutcome(Foundation& engine, std::string_view condition) {
     if (trim(condition).empty())
@@ -222,7 +230,7 @@ PairResult conditionOutcome(Foundation& engine, std::string_view condition) {
     return {.holds = analysis.holds,
             .failed = analysis.failed,
             .result = {},
-            .reason = analysis.failed ? "Condición: " + engine.AnaCondicion.lastError() : ""};
+            .reason = analysis.failed ? reasonOf("Condición", engine.AnaCondicion.lastError()) : ""};
 }
 
 } // namespace
@@ -272,7 +280,7 @@ PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
                       .base = contains(formula, "BASE(") ? parsed.base : notGiven};
     gBoInsCero = contains(formula, "INS_CERO");
     if (parsed.failed)
-        outcome.reason = "Fórmula: " + MpsEvaluador.lastError();
+        outcome.reason = reasonOf("Fórmula", MpsEvaluador.lastError());
     return outcome;
 }
 
