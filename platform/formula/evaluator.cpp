@@ -20,6 +20,10 @@ const Program* Evaluator::compiled(std::string_view source) {
     Recent& recent = recent_[reinterpret_cast<std::uintptr_t>(source.data()) / 16 % recentCount];
     if (recent.place == source.data() && recent.text != nullptr && *recent.text == source)
         return recent.program;
+    return kept(source, recent);
+}
+
+const Program* Evaluator::kept(std::string_view source, Recent& recent) {
     auto known = programs_.find(source);
     if (known == programs_.end()) {
         try {

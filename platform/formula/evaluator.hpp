@@ -60,6 +60,10 @@ private:
     };
     static constexpr std::size_t recentCount = 64;
 
+    /// The program of a text that `recent` does not hold, which it holds then: found by hashing, or compiled. Out of
+    /// line, so that the lookup of a text met before stays short.
+    [[gnu::noinline]] const Program* kept(std::string_view source, Recent& recent);
+
     Dialect dialect_;
     std::unordered_map<std::string, Program, TextHash, std::equal_to<>> programs_; ///< Never erased.
     std::array<Recent, recentCount> recent_{};
