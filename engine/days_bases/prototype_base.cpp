@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace nomina {
 namespace {
@@ -84,6 +85,24 @@ DateRange averagingWindow(const DaysAndBases& engine, const BaseRequest& request
     return window;
 }
 
+/// The codes of the rows, as findConcept() compares them: a whole number, or a number of the same value; text, dates
+/// and nulls never match.
+ConceptCodeSet codesOf(const Dataset& rows) {
+    ConceptCodeSet codes;
+    if (rows.isEmpty())
+        return codes;
+    const std::size_t column = rows.columns().positionOf("cod_conc");
+    for (const Row& row : rows) {
+        const Variant& code = row.fieldAt(column);
+        if (code.type() == ValueType::integer)
+            codes.add(code.asInt64());
+        else if (code.type() == ValueType::number && std::trunc(code.asNumber()) == code.asNumber() &&
+                 std::abs(code.asNumber()) < 1e18)
+            codes.add(static_cast<std::int64_t>(code.asNumber()));
+    }
+    return codes;
+}
+
 /// The answer serves every base of one concept, but for withholding, which must see the rows written meanwhile.
 void findConceptsWithValues(const BaseValuation& base, int prototype) {
     DaysAndBases& engine = base.engine;
@@ -94,40 +113,13 @@ void findConceptsWithValues(const BaseValuation& base, int prototype) {
     if (engine.QryProtBase.isOpen() && search == engine.lastBaseSearch && !isWithholding)
         return;
     engine.QryProtBase = engine.select(conceptsWithValues, search.contract, search.window, prototype);
-    engine.protBaseCodes = conceptCodesOf(engine.QryProtBase);
+    engine.protBaseCodes = codesOf(engine.QryProtBase);
     engine.lastBaseSearch = std::move(search);
 }
 
-/// The codes of the concepts with values, asked of line after line: one bit for each of the usual codes, set once for
-/// the lines. A code beyond them is looked for among the codes themselves.
-class CodesWithValues {
-public:
-    explicit CodesWithValues(const ConceptCodes& codes) : codes_(codes) {
-        for (const std::int64_t code : codes.sorted) {
-            if (code >= 0 && code < bitCount)
-                bits_[static_cast<std::size_t>(code)] = true;
-            else
-                hasOthers_ = true;
-        }
-    }
-
-    bool contains(int conceptCode) const {
-        if (conceptCode >= 0 && conceptCode < bitCount)
-            return bits_[static_cast<std::size_t>(conceptCode)];
-        return hasOthers_ && codes_.contains(conceptCode);
-    }
-
-private:
-    static constexpr int bitCount = 1024;
-
-    const ConceptCodes& codes_;
-    bool hasOthers_ = false;
-    std::bitset<bitCount> bits_;
-};
-
 /// When nothing at all has values, no line is passed over.
-bool mayHaveValue(const DaysAndBases& engine, const CodesWithValues& withValues, int conceptCode) {
-    if (engine.QryProtBase.isEmpty() || withValues.contains(conceptCode))
+bool mayHaveValue(const DaysAndBases& engine, int conceptCode) {
+    if (engine.QryProtBase.isEmpty() || engine.protBaseCodes.contains(conceptCode))
         return true;
     return engine.LstConceptos != nullptr &&
            std::ranges::find(*engine.LstConceptos, conceptCode, &TDatosLiq::lSiCodConc) != engine.LstConceptos->end();
@@ -148,11 +140,8 @@ public:
         count
     };
 
-    explicit LineColumns(const Dataset& lines) {
-        const Columns& columns = lines.columns();
-        for (std::size_t name = 0; name < count; ++name)
-            positions_[name] = columns.positionOrAbsent(names[name]);
-    }
+    // Each position asked for apart, so that its name is hashed as the code is compiled.
+    explicit LineColumns(const Dataset& lines) : LineColumns(lines.columns(), std::make_index_sequence<count>()) {}
 
     const Variant& field(const Row& row, Name name) const {
         const std::uint32_t position = positions_[name];
@@ -183,6 +172,10 @@ public:
     }
 
 private:
+    template <std::size_t... name>
+    LineColumns(const Columns& columns, std::index_sequence<name...>)
+        : positions_{columns.positionOrAbsent(names[name])...} {}
+
     static constexpr std::array<std::string_view, count> names{"cod_conc", "tip_prom", "inc_vari", "uni_vari",
                                                                "ran_vari", "por_prom", "tip_conc"};
     std::array<std::uint32_t, count> positions_{};
@@ -199,11 +192,10 @@ struct LineEntry {
 std::vector<LineEntry> entriesOf(const DaysAndBases& engine, const Dataset& lines, const LineColumns& columns) {
     std::vector<LineEntry> entries;
     entries.reserve(lines.rowCount());
-    const CodesWithValues withValues(engine.protBaseCodes);
     for (std::size_t position = 0; position < lines.rowCount(); ++position) {
         const Row row = lines.rowAt(position);
         const int conceptCode = columns.integer(row, LineColumns::conceptCode);
-        if (mayHaveValue(engine, withValues, conceptCode))
+        if (mayHaveValue(engine, conceptCode))
             entries.push_back({position, conceptCode, columns.is(row, LineColumns::includesVariation, "V")});
     }
     return entries;

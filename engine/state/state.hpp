@@ -5,6 +5,8 @@
 #include "platform/data/query.hpp"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -91,6 +93,29 @@ struct ConceptCodes {
     bool contains(int conceptCode) const { return std::ranges::binary_search(sorted, std::int64_t{conceptCode}); }
 };
 
+/// Concept codes gathered once and asked of line after line: one bit for each of the usual codes. A code beyond them
+/// is looked for among the others.
+class ConceptCodeSet {
+public:
+    void add(std::int64_t code) {
+        if (code >= 0 && code < bitCount)
+            usual_[static_cast<std::size_t>(code)] = true;
+        else
+            others_.insert(std::ranges::upper_bound(others_, code), code);
+    }
+    bool contains(int conceptCode) const {
+        if (conceptCode >= 0 && conceptCode < bitCount)
+            return usual_[static_cast<std::size_t>(conceptCode)];
+        return !others_.empty() && std::ranges::binary_search(others_, std::int64_t{conceptCode});
+    }
+
+private:
+    static constexpr int bitCount = 1024;
+
+    std::bitset<bitCount> usual_;
+    std::vector<std::int64_t> others_; ///< Sorted.
+};
+
 /// Paid-value sums already read. They hold while the database has changed only by the writes that the engine has
 /// reported, and each of those drops the sums of its concept.
 struct PaidSumMemory {
@@ -131,7 +156,7 @@ struct EmployeeState {
 
     // Bases.
     Dataset QryProtBase;                     ///< The concepts that had values for the last base.
-    ConceptCodes protBaseCodes;              ///< Their codes.
+    ConceptCodeSet protBaseCodes;            ///< Their codes.
     BaseSearch lastBaseSearch;               ///< Which base that was.
     int gExCodConc = 0;                      ///< The concept whose base is being worked out.
     bool gBoVariaConcepto = false;           ///< A fixed value changed, which admits base rows marked "V".
