@@ -118,6 +118,13 @@ TEST_F(PrototypeBase, OnceAnythingIsPaidLinesWithoutPaymentsArePassedOver) {
 
     pay(overtime, "2025-02-28", 1);
     EXPECT_NEAR(base(), 0, cent);
+
+    // A concept of a large code is told apart from the others as well.
+    for (const int code : {1'024, 25'000})
+        addLine(code, 'G');
+    pay(1'024, "2025-02-28", 20);
+    pay(25'000, "2025-03-31", 300);
+    EXPECT_NEAR(base(), 320, cent);
 }
 
 TEST_F(PrototypeBase, ConceptsWithValuesAreLookedUpOnceForEachConceptButWithholding) {
