@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -85,24 +84,6 @@ DateRange averagingWindow(const DaysAndBases& engine, const BaseRequest& request
     return window;
 }
 
-/// The codes of the rows, as findConcept() compares them: a whole number, or a number of the same value; text, dates
-/// and nulls never match.
-ConceptCodeSet codesOf(const Dataset& rows) {
-    ConceptCodeSet codes;
-    if (rows.isEmpty())
-        return codes;
-    const std::size_t column = rows.columns().positionOf("cod_conc");
-    for (const Row& row : rows) {
-        const Variant& code = row.fieldAt(column);
-        if (code.type() == ValueType::integer)
-            codes.add(code.asInt64());
-        else if (code.type() == ValueType::number && std::trunc(code.asNumber()) == code.asNumber() &&
-                 std::abs(code.asNumber()) < 1e18)
-            codes.add(static_cast<std::int64_t>(code.asNumber()));
-    }
-    return codes;
-}
-
 /// The answer serves every base of one concept, but for withholding, which must see the rows written meanwhile.
 void findConceptsWithValues(const BaseValuation& base, int prototype) {
     DaysAndBases& engine = base.engine;
@@ -113,7 +94,7 @@ void findConceptsWithValues(const BaseValuation& base, int prototype) {
     if (engine.QryProtBase.isOpen() && search == engine.lastBaseSearch && !isWithholding)
         return;
     engine.QryProtBase = engine.select(conceptsWithValues, search.contract, search.window, prototype);
-    engine.protBaseCodes = codesOf(engine.QryProtBase);
+    engine.protBaseCodes = conceptCodesOf(engine.QryProtBase);
     engine.lastBaseSearch = std::move(search);
 }
 

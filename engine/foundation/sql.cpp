@@ -84,22 +84,20 @@ std::optional<Row> findConceptInOrder(const Dataset& rows, int conceptCode) {
     return findConcept(rows, conceptCode);
 }
 
-ConceptCodes conceptCodesOf(const Dataset& rows) {
-    ConceptCodes codes;
+ConceptCodeSet conceptCodesOf(const Dataset& rows) {
+    ConceptCodeSet codes;
     if (rows.isEmpty())
         return codes;
     const std::size_t column = rows.columns().positionOf("cod_conc");
-    codes.sorted.reserve(rows.rowCount());
     for (const Row& row : rows) {
         // As findConcept compares: a whole number, or a number of the same value; text, dates and nulls never match.
         const Variant& code = row.fieldAt(column);
         if (code.type() == ValueType::integer)
-            codes.sorted.push_back(code.asInt64());
+            codes.add(code.asInt64());
         else if (code.type() == ValueType::number && std::trunc(code.asNumber()) == code.asNumber() &&
                  std::abs(code.asNumber()) < 1e18)
-            codes.sorted.push_back(static_cast<std::int64_t>(code.asNumber()));
+            codes.add(static_cast<std::int64_t>(code.asNumber()));
     }
-    std::ranges::sort(codes.sorted);
     return codes;
 }
 

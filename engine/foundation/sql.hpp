@@ -40,7 +40,7 @@ std::optional<Row> findConcept(const Dataset& rows, int conceptCode);
 /// rows be otherwise, a code not met on the way is still looked for row by row.
 std::optional<Row> findConceptInOrder(const Dataset& rows, int conceptCode);
 /// The codes that findConcept finds in the rows.
-ConceptCodes conceptCodesOf(const Dataset& rows);
+ConceptCodeSet conceptCodesOf(const Dataset& rows);
 
 namespace detail {
 

@@ -87,12 +87,6 @@ struct BaseSearch {
     friend bool operator==(const BaseSearch&, const BaseSearch&) = default;
 };
 
-/// The concept codes of some rows, sorted, for asking of one code after another whether the rows hold it.
-struct ConceptCodes {
-    std::vector<std::int64_t> sorted;
-    bool contains(int conceptCode) const { return std::ranges::binary_search(sorted, std::int64_t{conceptCode}); }
-};
-
 /// Concept codes gathered once and asked of line after line: one bit for each of the usual codes. A code beyond them
 /// is looked for among the others.
 class ConceptCodeSet {

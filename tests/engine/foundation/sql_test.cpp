@@ -12,13 +12,16 @@ TEST(PaidRows, OnlyThePrePayrollGetsTheHintAndItFollowsTheAlias) {
               "FROM nm_preno paid {IF MSSQL}WITH (NOLOCK){fi}, t\n UNION ALL FROM nm_acumu paid, t");
 }
 
-TEST(ConceptCodes, HoldTheCodesThatFindConceptFinds) {
+TEST(ConceptCodeSet, HoldsTheCodesThatFindConceptFinds) {
     // Codes read as whole numbers or as numbers; a text or a null never names a concept.
     const Dataset rows(ResultSet{std::make_shared<const Columns>(std::vector<Column>{{"cod_conc", ValueType::null}}),
-                                 {Variant(12), Variant(13.0), Variant(14.5), Variant("15"), Variant(), Variant(7)}});
-    const ConceptCodes codes = conceptCodesOf(rows);
-    for (const auto& [code, isThere] : std::initializer_list<std::pair<int, bool>>{
-             {7, true}, {12, true}, {13, true}, {14, false}, {15, false}, {16, false}, {0, false}}) {
+                                 {Variant(12), Variant(13.0), Variant(14.5), Variant("15"), Variant(), Variant(7),
+                                  Variant(25'000), Variant(-3.0)}});
+    const ConceptCodeSet codes = conceptCodesOf(rows);
+    const std::initializer_list<std::pair<int, bool>> cases = {{7, true},       {12, true},  {13, true}, {14, false},
+                                                               {15, false},     {16, false}, {0, false}, {25'000, true},
+                                                               {25'001, false}, {-3, true},  {-4, false}};
+    for (const auto& [code, isThere] : cases) {
         SCOPED_TRACE(code);
         EXPECT_EQ(codes.contains(code), isThere);
         EXPECT_EQ(findConcept(rows, code).has_value(), isThere);
