@@ -34,7 +34,18 @@ public:
 
     static constexpr std::uint32_t absent = UINT32_MAX;
     /// The position, or `absent`. Inline, so that a name written in the code is hashed as it is compiled.
-    std::uint32_t positionOrAbsent(std::string_view name) const { return slots_[slotOf(name)].position; }
+    std::uint32_t positionOrAbsent(std::string_view name) const {
+        const std::uint64_t prefix = prefixOf(name);
+        // A vacant slot holds no name and an empty prefix, so an empty name found there is absent too.
+        for (std::size_t index = hashOf(prefix) & mask_;; index = (index + 1) & mask_) {
+            const Slot& slot = slots_[index];
+            if (slot.prefix == prefix && slot.length == name.size() &&
+                (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
+                return slot.position;
+            if (slot.position == absent)
+                return absent;
+        }
+    }
 
 private:
     static constexpr std::size_t prefixLength = sizeof(std::uint64_t);
@@ -64,21 +75,11 @@ private:
     }
 
     /// The slot that holds the name, or the vacant one where it would go.
-    std::size_t slotOf(std::string_view name) const {
-        const std::uint64_t prefix = prefixOf(name);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t index = hashOf(prefix) & mask;; index = (index + 1) & mask) {
-            const Slot& slot = slots_[index];
-            if (slot.position == absent)
-                return index;
-            if (slot.prefix == prefix && slot.length == name.size() &&
-                (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
-                return index;
-        }
-    }
+    std::size_t slotOf(std::string_view name) const;
 
     std::vector<Column> columns_;
     std::vector<Slot> slots_;
+    std::size_t mask_; ///< The size of `slots_`, a power of two, less one.
 };
 
 /// What a statement returns: its values row after row.
