@@ -241,10 +241,13 @@ void Dataset::prior() {
 
 bool Dataset::locate(std::initializer_list<FieldValue> values) {
     const Columns& known = columns();
-    for (const FieldValue& wanted : values)
-        known.positionOf(wanted.name);
     // The first field turns down nearly every row, so only its position is worth keeping.
-    const std::size_t leading = values.size() == 0 ? 0 : known.positionOf(values.begin()->name);
+    std::size_t leading = 0;
+    for (const FieldValue& wanted : values) {
+        const std::size_t position = known.positionOf(wanted.name);
+        if (&wanted == values.begin())
+            leading = position;
+    }
     for (std::size_t position = 0; position < rowCount(); ++position) {
         const Variant* row = valuesAt(position);
         const auto matches = [&](const FieldValue& wanted) {

@@ -57,11 +57,8 @@ std::optional<std::size_t> Columns::find(std::string_view name) const {
     return position == absent ? std::nullopt : std::optional<std::size_t>(position);
 }
 
-std::size_t Columns::positionOf(std::string_view name) const {
-    const std::uint32_t position = positionOrAbsent(name);
-    if (position == absent)
-        throwUnknown(name);
-    return position;
+void Columns::failUnknown(std::string_view name) {
+    throwUnknown(name);
 }
 
 void Row::failPosition(std::size_t position) const {

@@ -30,7 +30,12 @@ public:
     auto end() const { return columns_.end(); }
     std::optional<std::size_t> find(std::string_view name) const;
     /// Throws MissingObjectError for an unknown name.
-    std::size_t positionOf(std::string_view name) const;
+    std::size_t positionOf(std::string_view name) const {
+        const std::uint32_t position = positionOrAbsent(name);
+        if (position == absent) [[unlikely]]
+            failUnknown(name);
+        return position;
+    }
 
     static constexpr std::uint32_t absent = UINT32_MAX;
     /// The position, or `absent`. Inline, so that a name written in the code is hashed as it is compiled.
@@ -49,6 +54,8 @@ public:
 
 private:
     static constexpr std::size_t prefixLength = sizeof(std::uint64_t);
+
+    [[noreturn]] static void failUnknown(std::string_view name);
 
     /// An entry of the hash table. Most names have at most eight characters, and so compare as one word.
     struct Slot {
