@@ -19,10 +19,9 @@ std::size_t countRows(const ResultSet& rows) {
     return width == 0 ? 0 : rows.values.size() / width;
 }
 
-/// A filter with its text, and the columns that it was last bound to. Columns never change, and these are kept
-/// alive, so that other columns cannot come to lie where they lay.
+/// A filter and the columns that it was last bound to. Columns never change, and these are kept alive, so that other
+/// columns cannot come to lie where they lay.
 struct KeptFilter {
-    std::string text;
     Filter filter;
     std::shared_ptr<const Columns> boundTo;
 };
@@ -34,13 +33,7 @@ void findAccepted(KeptFilter& kept, const ResultSet& rows, std::vector<std::size
         kept.filter.bind(*rows.columns);
         kept.boundTo = rows.columns;
     }
-    const Filter& filter = kept.filter;
-    const std::size_t width = rows.columns->size();
-    accepted.clear();
-    for (std::size_t index = 0, count = countRows(rows); index < count; ++index) {
-        if (filter.accepts(&rows.values[index * width]))
-            accepted.push_back(index);
-    }
+    kept.filter.findAccepted(rows.values.data(), countRows(rows), rows.columns->size(), accepted);
 }
 
 /// Keeps the indexes of the visible rows in step with a change; gives the changed row's position among them.
@@ -248,10 +241,13 @@ void Dataset::prior() {
 
 bool Dataset::locate(std::initializer_list<FieldValue> values) {
     const Columns& known = columns();
-    for (const FieldValue& wanted : values)
-        known.positionOf(wanted.name);
     // The first field turns down nearly every row, so only its position is worth keeping.
-    const std::size_t leading = values.size() == 0 ? 0 : known.positionOf(values.begin()->name);
+    std::size_t leading = 0;
+    for (const FieldValue& wanted : values) {
+        const std::size_t position = known.positionOf(wanted.name);
+        if (&wanted == values.begin())
+            leading = position;
+    }
     for (std::size_t position = 0; position < rowCount(); ++position) {
         const Variant* row = valuesAt(position);
         const auto matches = [&](const FieldValue& wanted) {
@@ -269,7 +265,7 @@ bool Dataset::locate(std::initializer_list<FieldValue> values) {
 
 const std::string& Dataset::filter() const {
     static const std::string none;
-    return filtering_ ? filtering_->shown().text : none;
+    return filtering_ ? filtering_->shown().filter.text() : none;
 }
 
 void Dataset::setFilter(std::string_view text) {
@@ -295,10 +291,11 @@ void Dataset::changeFilter(std::string_view text, bool on) {
             filtering_ = std::make_unique<Filtering>();
         std::vector<KeptFilter>& kept = filtering_->kept;
         // Made aside, so that a filter in error changes nothing; the rows found go where those found before were.
-        const auto found = std::ranges::find(kept, text, &KeptFilter::text);
+        const auto found =
+            std::ranges::find_if(kept, [text](const KeptFilter& filter) { return filter.filter.text() == text; });
         KeptFilter made;
         if (found == kept.end())
-            made = {std::string(text), Filter(text), nullptr};
+            made = {Filter(text), nullptr};
         std::vector<std::size_t>& accepted = filtering_->spare;
         if (on && isOpen())
             findAccepted(found == kept.end() ? made : *found, heldRows(), accepted);

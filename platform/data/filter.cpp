@@ -5,15 +5,16 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
-#include <mutex>
+#include <charconv>
 
 namespace nomina {
 namespace {
 
 constexpr int deepestNesting = 64;
 constexpr std::size_t longestQuotation = 200;
+// Room for the usual filter of a contract and a condition or two, so that it is read without growing.
+constexpr std::size_t usualNodes = 8;
+constexpr std::size_t usualConstants = 4;
 
 bool isDigit(char character) {
     return character >= '0' && character <= '9';
@@ -24,176 +25,220 @@ bool isWordCharacter(char character) {
            isDigit(character);
 }
 
-std::partial_ordering compare(const Variant& left, const Variant& right) {
+bool isBlank(char character) {
+    return character == ' ' || character == '\t' || character == '\r' || character == '\n';
+}
+
+/// Whether the word is the keyword, written in small letters, in any case.
+bool isKeyword(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size())
+        return false;
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if ((static_cast<unsigned char>(word[at]) | 0x20U) != static_cast<unsigned char>(keyword[at]))
+            return false;
+    }
+    return true;
+}
+
+/// The outcomes of a comparison, one bit each, so that a comparison is the set of those that it accepts.
+enum Outcome : std::uint8_t { less = 1, equal = 2, greater = 4, unordered = 8 };
+
+std::uint8_t outcomeOf(std::partial_ordering order) {
+    if (order < 0)
+        return less;
+    if (order > 0)
+        return greater;
+    return order == 0 ? equal : unordered;
+}
+
+/// Of values that are not both whole numbers.
+[[gnu::noinline]] std::uint8_t compareOther(const Variant& left, const Variant& right) {
     const auto both = [&](ValueType type) { return left.type() == type && right.type() == type; };
     const auto either = [&](ValueType type) { return left.type() == type || right.type() == type; };
-    if (both(ValueType::integer))
-        return left.asInt64() <=> right.asInt64();
     if (both(ValueType::text))
-        return left.textView() <=> right.textView();
+        return outcomeOf(left.textView() <=> right.textView());
     if (either(ValueType::null))
-        return std::partial_ordering::unordered;
+        return unordered;
     if (either(ValueType::date))
-        return left.asDate() <=> right.asDate();
-    return left.asNumber() <=> right.asNumber();
+        return outcomeOf(left.asDate() <=> right.asDate());
+    return outcomeOf(left.asNumber() <=> right.asNumber());
+}
+
+std::uint8_t compare(const Variant& left, const Variant& right) {
+    if (left.type() != ValueType::integer || right.type() != ValueType::integer)
+        return compareOther(left, right);
+    const std::int64_t leftWhole = left.asInt64();
+    const std::int64_t rightWhole = right.asInt64();
+    return leftWhole < rightWhole ? less : leftWhole == rightWhole ? equal : greater;
 }
 
 } // namespace
 
-/// One function for each level of precedence. Between calls it stands on the start of the next token.
+/// One function for each level of precedence, each adding its nodes to the filter's. Between calls it stands on the
+/// start of the next token, and knows where the word there ends.
 class Filter::Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) { advance(0); }
+    explicit Parser(Filter& filter) : text_(filter.text_), nodes_(filter.nodes_), constants_(filter.constants_) {
+        advance(0);
+    }
 
-    Condition whole() {
-        if (rest().empty())
-            return {};
-        Condition condition = disjunction();
-        if (!rest().empty())
+    void whole() {
+        if (atEnd())
+            return;
+        nodes_.reserve(usualNodes);
+        constants_.reserve(usualConstants);
+        disjunction();
+        if (!atEnd())
             fail("se esperaba AND u OR");
-        return condition;
     }
 
 private:
-    Condition disjunction() { return junction(Operator::any, "or", &Parser::conjunction); }
-    Condition conjunction() { return junction(Operator::all, "and", &Parser::factor); }
+    void disjunction() { junction(Operator::any, "or", &Parser::conjunction); }
+    void conjunction() { junction(Operator::all, "and", &Parser::factor); }
 
-    Condition junction(Operator operation, std::string_view keyword, Condition (Parser::*part)()) {
-        Condition first = (this->*part)();
+    void junction(Operator operation, std::string_view keyword, void (Parser::*part)()) {
+        const std::size_t first = nodes_.size();
+        (this->*part)();
         if (!takeKeyword(keyword))
-            return first;
-        Condition joined = enclose(operation, std::move(first));
+            return;
+        nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(first), Node{.operation = operation});
         do
-            joined.parts.push_back((this->*part)());
+            (this->*part)();
         while (takeKeyword(keyword));
-        return joined;
+        nodes_[first].size = nodes_.size() - first;
     }
 
-    Condition factor() {
-        if (takeKeyword("not"))
-            return enclose(Operator::none, nested(&Parser::factor));
-        if (!take("("))
-            return comparison();
-        Condition inner = nested(&Parser::disjunction);
-        if (!take(")"))
-            fail("falta cerrar un paréntesis");
-        return inner;
+    void factor() {
+        if (takeKeyword("not")) {
+            const std::size_t first = nodes_.size();
+            nodes_.push_back({.operation = Operator::none});
+            nested(&Parser::factor);
+            nodes_[first].size = nodes_.size() - first;
+        } else if (take('(')) {
+            nested(&Parser::disjunction);
+            if (!take(')'))
+                fail("falta cerrar un paréntesis");
+        } else {
+            comparison();
+        }
     }
 
-    Condition nested(Condition (Parser::*part)()) {
+    void nested(void (Parser::*part)()) {
         if (++depth_ > deepestNesting)
             fail("hay demasiados niveles");
-        Condition inner = (this->*part)();
+        (this->*part)();
         --depth_;
-        return inner;
     }
 
-    static Condition enclose(Operator operation, Condition part) {
-        Condition outer;
-        outer.operation = operation;
-        outer.parts.push_back(std::move(part));
-        return outer;
+    void comparison() {
+        Node node;
+        node.left = operand();
+        node.outcomes = comparator();
+        node.right = operand();
+        nodes_.push_back(node);
     }
 
-    Condition comparison() {
-        Condition condition;
-        condition.left = operand();
-        condition.operation = comparator();
-        condition.right = operand();
-        return condition;
-    }
-
-    Operator comparator() {
-        static constexpr std::array<std::pair<std::string_view, Operator>, 6> longestFirst{{
-            {"<>", Operator::unequal},
-            {"<=", Operator::lessOrEqual},
-            {">=", Operator::greaterOrEqual},
-            {"=", Operator::equal},
-            {"<", Operator::less},
-            {">", Operator::greater},
-        }};
-        for (const auto& [symbol, operation] : longestFirst) {
-            if (take(symbol))
-                return operation;
+    /// The outcomes that the comparison accepts. A null differs from everything.
+    std::uint8_t comparator() {
+        const char second = offset_ + 1 < text_.size() ? text_[offset_ + 1] : '\0';
+        switch (current()) {
+        case '=': advance(1); return equal;
+        case '<':
+            if (second == '>' || second == '=') {
+                advance(2);
+                return second == '>' ? less | greater | unordered : less | equal;
+            }
+            advance(1);
+            return less;
+        case '>': advance(second == '=' ? 2 : 1); return second == '=' ? greater | equal : greater;
+        default: fail("se esperaba una comparación");
         }
-        fail("se esperaba una comparación");
     }
 
     Operand operand() {
-        Operand operand;
-        const char start = rest().empty() ? '\0' : rest().front();
+        const char start = current();
         if (start == '\'')
-            operand.constant = quotedText();
-        else if (isDigit(start) || start == '-' || start == '.')
-            operand.constant = number();
-        else {
-            operand.field = fieldName();
-            operand.slot = fields_++;
-        }
-        return operand;
+            return quotedText();
+        if (isDigit(start) || start == '-' || start == '.')
+            return number();
+        return fieldName();
     }
 
-    std::string quotedText() {
-        std::string text;
-        for (std::string_view unread = rest().substr(1);;) {
+    Operand constant() const { return {.at = constants_.size() - 1}; }
+
+    Operand quotedText() {
+        std::string doubled; // Only a text with a quote inside is put together.
+        for (std::string_view unread = text_.substr(offset_ + 1);;) {
             const std::size_t quote = unread.find('\'');
             if (quote == std::string_view::npos)
                 fail("falta cerrar las comillas");
-            text += unread.substr(0, quote);
+            const std::string_view piece = unread.substr(0, quote);
             unread.remove_prefix(quote + 1);
             if (!unread.starts_with('\'')) {
-                advance(rest().size() - unread.size());
-                return text;
+                if (doubled.empty())
+                    constants_.emplace_back(piece);
+                else
+                    constants_.emplace_back(std::move(doubled.append(piece)));
+                advance(text_.size() - offset_ - unread.size());
+                return constant();
             }
-            text += '\'';
+            doubled.append(piece) += '\'';
             unread.remove_prefix(1);
         }
     }
 
-    Variant number() {
-        const std::string_view figures = rest().substr(0, rest().find_first_not_of("0123456789.", 1));
-        Variant value;
-        if (const auto whole = parseInteger(figures))
-            value = *whole;
+    Operand number() {
+        std::size_t end = offset_ + 1;
+        while (end < text_.size() && (isDigit(text_[end]) || text_[end] == '.'))
+            ++end;
+        const std::string_view figures = text_.substr(offset_, end - offset_);
+        std::int64_t whole = 0;
+        if (const auto [stop, error] = std::from_chars(figures.data(), figures.data() + figures.size(), whole);
+            error == std::errc{} && stop == figures.data() + figures.size())
+            constants_.emplace_back(whole);
         else if (const auto fractional = parseNumber(figures))
-            value = *fractional;
+            constants_.emplace_back(*fractional);
         else
             fail("el número no es válido");
         advance(figures.size());
-        return value;
+        return constant();
     }
 
-    std::string_view fieldName() {
+    Operand fieldName() {
         const std::string_view name = word();
-        if (name.empty() || equalsIgnoringCase(name, "and") || equalsIgnoringCase(name, "or"))
+        if (name.empty() || isKeyword(name, "and") || isKeyword(name, "or"))
             fail("se esperaba un campo o un valor");
+        const Operand field{.at = 0, .nameStart = offset_, .nameLength = name.size()};
         advance(name.size());
-        return name;
+        return field;
     }
 
     bool takeKeyword(std::string_view keyword) {
-        const bool found = equalsIgnoringCase(word(), keyword);
+        const bool found = isKeyword(word(), keyword);
         if (found)
             advance(keyword.size());
         return found;
     }
 
-    bool take(std::string_view symbol) {
-        const bool found = rest().starts_with(symbol);
+    bool take(char symbol) {
+        const bool found = current() == symbol;
         if (found)
-            advance(symbol.size());
+            advance(1);
         return found;
     }
 
-    std::string_view word() const {
-        const std::string_view unread = rest();
-        return {unread.begin(), std::ranges::find_if_not(unread, isWordCharacter)};
-    }
-
-    std::string_view rest() const { return text_.substr(offset_); }
+    bool atEnd() const { return offset_ == text_.size(); }
+    char current() const { return atEnd() ? '\0' : text_[offset_]; }
+    std::string_view word() const { return text_.substr(offset_, wordEnd_ - offset_); }
 
     void advance(std::size_t length) {
-        offset_ = std::min(text_.find_first_not_of(" \t\r\n", offset_ + length), text_.size());
+        std::size_t at = std::min(offset_ + length, text_.size());
+        while (at < text_.size() && isBlank(text_[at]))
+            ++at;
+        offset_ = at;
+        while (at < text_.size() && isWordCharacter(text_[at]))
+            ++at;
+        wordEnd_ = at;
     }
 
     [[noreturn]] void fail(std::string_view reason) const {
@@ -202,65 +247,80 @@ private:
     }
 
     std::string_view text_;
+    std::vector<Node>& nodes_;
+    std::vector<Variant>& constants_;
     std::size_t offset_ = 0;
+    std::size_t wordEnd_ = 0;
     int depth_ = 0;
-    std::size_t fields_ = 0;
 };
 
-std::shared_ptr<const Filter::Condition> Filter::parsed(std::string_view text) {
-    // A program filters by few texts, over and over; this only bounds one that makes endless ones.
-    constexpr std::size_t mostKept = 512;
-    // Not kept per thread: a library with thread-local destructors could not be unloaded.
-    static std::mutex guard;
-    static std::unordered_map<std::string, std::shared_ptr<const Condition>, TextHash, std::equal_to<>> kept;
-    const std::lock_guard lock(guard);
-    if (const auto found = kept.find(text); found != kept.end())
-        return found->second;
-    auto condition = std::make_shared<const Condition>(Parser(text).whole());
-    if (kept.size() >= mostKept)
-        kept.clear();
-    kept.emplace(text, condition);
-    return condition;
-}
-
-Filter::Filter(std::string_view text) {
-    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos)
-        root_ = parsed(text);
+Filter::Filter(std::string_view text) : text_(text) {
+    Parser(*this).whole();
 }
 
 void Filter::bind(const Columns& columns) {
-    positions_.clear();
-    if (root_)
-        root_->bind(columns, positions_);
-}
-
-void Filter::Condition::bind(const Columns& columns, std::vector<std::size_t>& positions) const {
-    for (const Condition& part : parts)
-        part.bind(columns, positions);
-    for (const Operand* operand : {&left, &right}) {
-        if (operand->field.empty())
-            continue;
-        if (positions.size() <= operand->slot)
-            positions.resize(operand->slot + 1);
-        positions[operand->slot] = columns.positionOf(operand->field);
+    const std::string_view text = text_;
+    for (Node& node : nodes_) {
+        for (Operand* operand : {&node.left, &node.right}) {
+            if (operand->nameLength != 0)
+                operand->at = columns.positionOf(text.substr(operand->nameStart, operand->nameLength));
+        }
     }
 }
 
-bool Filter::Condition::holds(const Variant* row, const std::size_t* positions) const {
-    const auto partHolds = [row, positions](const Condition& part) { return part.holds(row, positions); };
-    const auto order = [&] { return compare(left.valueIn(row, positions), right.valueIn(row, positions)); };
-    switch (operation) {
-    case Operator::all: return std::ranges::all_of(parts, partHolds);
-    case Operator::any: return std::ranges::any_of(parts, partHolds);
-    case Operator::none: return std::ranges::none_of(parts, partHolds);
-    case Operator::equal: return std::is_eq(order());
-    case Operator::unequal: return std::is_neq(order());
-    case Operator::less: return std::is_lt(order());
-    case Operator::lessOrEqual: return std::is_lteq(order());
-    case Operator::greater: return std::is_gt(order());
-    case Operator::greaterOrEqual: return std::is_gteq(order());
+inline bool Filter::comparisonHolds(const Node& node, const Variant* row) const {
+    return (node.outcomes & compare(valueOf(node.left, row), valueOf(node.right, row))) != 0;
+}
+
+bool Filter::holds(const Node* node, const Variant* row) const {
+    // The parts of a junction are mostly comparisons, which are worked out here rather than in a call of their own.
+    const auto partHolds = [this, row](const Node* part) {
+        return part->operation == Operator::compare ? comparisonHolds(*part, row) : holds(part, row);
+    };
+    const Node* const end = node + node->size;
+    switch (node->operation) {
+    case Operator::compare: return comparisonHolds(*node, row);
+    case Operator::all:
+        for (const Node* part = node + 1; part != end; part += part->size) {
+            if (!partHolds(part))
+                return false;
+        }
+        return true;
+    case Operator::any:
+        for (const Node* part = node + 1; part != end; part += part->size) {
+            if (partHolds(part))
+                return true;
+        }
+        return false;
+    case Operator::none: return !partHolds(node + 1);
     }
     return false;
+}
+
+void Filter::findAccepted(const Variant* rows, std::size_t count, std::size_t width,
+                          std::vector<std::size_t>& accepted) const {
+    accepted.clear();
+    if (nodes_.empty()) {
+        for (std::size_t index = 0; index < count; ++index)
+            accepted.push_back(index);
+    } else if (const Node& root = nodes_.front(); root.operation == Operator::compare) {
+        // A field of each row in turn, or a constant for all of them.
+        const auto walk = [this, rows, width](const Operand& operand) {
+            return operand.nameLength != 0 ? std::pair(rows + operand.at, width)
+                                           : std::pair(&constants_[operand.at], std::size_t{0});
+        };
+        const auto [left, leftStep] = walk(root.left);
+        const auto [right, rightStep] = walk(root.right);
+        for (std::size_t index = 0; index < count; ++index) {
+            if ((root.outcomes & compare(left[index * leftStep], right[index * rightStep])) != 0)
+                accepted.push_back(index);
+        }
+    } else {
+        for (std::size_t index = 0; index < count; ++index) {
+            if (holds(&root, rows + index * width))
+                accepted.push_back(index);
+        }
+    }
 }
 
 } // namespace nomina

@@ -2,9 +2,10 @@
 
 #include "platform/data/row.hpp"
 
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace nomina {
 
@@ -17,44 +18,47 @@ namespace nomina {
 class Filter {
 public:
     Filter() = default;
-    /// Throws an Error that tells where the text goes wrong. A text is parsed once, and its form is kept for the
-    /// filters that are made of it later.
+    /// Throws an Error that tells where the text goes wrong. Most texts carry the values of one employee and are
+    /// met once, so the text is read in a single pass rather than kept in its parsed form.
     explicit Filter(std::string_view text);
 
+    const std::string& text() const { return text_; }
     /// Finds the fields among the columns of the rows to come. Throws MissingObjectError.
     void bind(const Columns& columns);
-    bool accepts(const Variant* row) const { return root_ == nullptr || root_->holds(row, positions_.data()); }
+    bool accepts(const Variant* row) const { return nodes_.empty() || holds(nodes_.data(), row); }
+    /// Into the storage of `accepted`: the places of the rows accepted among `count` rows of `width` values each.
+    void findAccepted(const Variant* rows, std::size_t count, std::size_t width,
+                      std::vector<std::size_t>& accepted) const;
 
 private:
-    enum class Operator { all, any, none, equal, unequal, less, lessOrEqual, greater, greaterOrEqual };
+    enum class Operator : std::uint8_t { compare, all, any, none };
 
     struct Operand {
-        std::string field;    ///< Empty for a constant.
-        std::size_t slot = 0; ///< Of a field: where its position is, among those that bind() finds.
-        Variant constant;
-
-        const Variant& valueIn(const Variant* row, const std::size_t* positions) const {
-            return field.empty() ? constant : row[positions[slot]];
-        }
+        std::size_t at = 0;         ///< A field's position in the columns last bound, or a constant's in `constants_`.
+        std::size_t nameStart = 0;  ///< Where a field's name lies in the text.
+        std::size_t nameLength = 0; ///< Zero for a constant.
     };
 
     /// A comparison of two operands, or a junction of any number of conditions: a long list makes no deep tree.
-    struct Condition {
-        Operator operation = Operator::all;
-        std::vector<Condition> parts;
+    struct Node {
+        Operator operation = Operator::compare;
+        std::uint8_t outcomes = 0; ///< Of a comparison: those of less, equal, greater and unordered that it accepts.
+        std::size_t size = 1;      ///< This node and those of its parts, which follow it.
         Operand left;
         Operand right;
-
-        void bind(const Columns& columns, std::vector<std::size_t>& positions) const;
-        bool holds(const Variant* row, const std::size_t* positions) const;
     };
 
     class Parser;
 
-    static std::shared_ptr<const Condition> parsed(std::string_view text);
+    bool comparisonHolds(const Node& node, const Variant* row) const;
+    bool holds(const Node* node, const Variant* row) const;
+    const Variant& valueOf(const Operand& operand, const Variant* row) const {
+        return operand.nameLength != 0 ? row[operand.at] : constants_[operand.at];
+    }
 
-    std::shared_ptr<const Condition> root_; ///< Shared by the filters of one text; null for a blank one.
-    std::vector<std::size_t> positions_;    ///< Of the fields, in the columns last bound.
+    std::string text_;
+    std::vector<Node> nodes_; ///< The root first, each junction before its parts; none for a blank filter.
+    std::vector<Variant> constants_;
 };
 
 } // namespace nomina

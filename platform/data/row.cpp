@@ -32,11 +32,23 @@ void Row::failReading(std::string_view name, const ConversionError& error) {
 }
 
 Columns::Columns(std::vector<Column> columns)
-    : columns_(std::move(columns)), slots_(std::bit_ceil(2 * columns_.size() + 1)) {
+    : columns_(std::move(columns)), slots_(std::bit_ceil(2 * columns_.size() + 1)), mask_(slots_.size() - 1) {
     for (std::uint32_t position = 0; position < columns_.size(); ++position) {
         const std::string& name = columns_[position].name;
         if (Slot& slot = slots_[slotOf(name)]; slot.position == absent)
             slot = {prefixOf(name), static_cast<std::uint32_t>(name.size()), position};
+    }
+}
+
+std::size_t Columns::slotOf(std::string_view name) const {
+    const std::uint64_t prefix = prefixOf(name);
+    for (std::size_t index = hashOf(prefix) & mask_;; index = (index + 1) & mask_) {
+        const Slot& slot = slots_[index];
+        if (slot.position == absent)
+            return index;
+        if (slot.prefix == prefix && slot.length == name.size() &&
+            (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
+            return index;
     }
 }
 
@@ -45,11 +57,8 @@ std::optional<std::size_t> Columns::find(std::string_view name) const {
     return position == absent ? std::nullopt : std::optional<std::size_t>(position);
 }
 
-std::size_t Columns::positionOf(std::string_view name) const {
-    const std::uint32_t position = positionOrAbsent(name);
-    if (position == absent)
-        throwUnknown(name);
-    return position;
+void Columns::failUnknown(std::string_view name) {
+    throwUnknown(name);
 }
 
 void Row::failPosition(std::size_t position) const {

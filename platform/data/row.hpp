@@ -30,14 +30,32 @@ public:
     auto end() const { return columns_.end(); }
     std::optional<std::size_t> find(std::string_view name) const;
     /// Throws MissingObjectError for an unknown name.
-    std::size_t positionOf(std::string_view name) const;
+    std::size_t positionOf(std::string_view name) const {
+        const std::uint32_t position = positionOrAbsent(name);
+        if (position == absent) [[unlikely]]
+            failUnknown(name);
+        return position;
+    }
 
     static constexpr std::uint32_t absent = UINT32_MAX;
     /// The position, or `absent`. Inline, so that a name written in the code is hashed as it is compiled.
-    std::uint32_t positionOrAbsent(std::string_view name) const { return slots_[slotOf(name)].position; }
+    std::uint32_t positionOrAbsent(std::string_view name) const {
+        const std::uint64_t prefix = prefixOf(name);
+        // A vacant slot holds no name and an empty prefix, so an empty name found there is absent too.
+        for (std::size_t index = hashOf(prefix) & mask_;; index = (index + 1) & mask_) {
+            const Slot& slot = slots_[index];
+            if (slot.prefix == prefix && slot.length == name.size() &&
+                (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
+                return slot.position;
+            if (slot.position == absent)
+                return absent;
+        }
+    }
 
 private:
     static constexpr std::size_t prefixLength = sizeof(std::uint64_t);
+
+    [[noreturn]] static void failUnknown(std::string_view name);
 
     /// An entry of the hash table. Most names have at most eight characters, and so compare as one word.
     struct Slot {
@@ -64,21 +82,11 @@ private:
     }
 
     /// The slot that holds the name, or the vacant one where it would go.
-    std::size_t slotOf(std::string_view name) const {
-        const std::uint64_t prefix = prefixOf(name);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t index = hashOf(prefix) & mask;; index = (index + 1) & mask) {
-            const Slot& slot = slots_[index];
-            if (slot.position == absent)
-                return index;
-            if (slot.prefix == prefix && slot.length == name.size() &&
-                (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
-                return index;
-        }
-    }
+    std::size_t slotOf(std::string_view name) const;
 
     std::vector<Column> columns_;
     std::vector<Slot> slots_;
+    std::size_t mask_; ///< The size of `slots_`, a power of two, less one.
 };
 
 /// What a statement returns: its values row after row.
