@@ -165,6 +165,10 @@ void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant>
         statement->runUnanswered(values, subject);
 }
 
+bool SDatabase::namesUnansweredWrites() const {
+    return driver_->holdsWritesBack();
+}
+
 Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
     KeptStatement* kept = cache_->find(sql);
     if (kept == nullptr) {

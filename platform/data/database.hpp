@@ -54,6 +54,8 @@ public:
     /// commit, and its failure then shows there, naming `subject` (what it writes) and the statement; a transaction
     /// with such a failure can only be rolled back.
     void executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject);
+    /// False when a write run unanswered always fails at once, without naming its subject.
+    bool namesUnansweredWrites() const;
     /// Runs several statements without parameters, such as a schema.
     void executeScript(std::string_view script);
     /// Tells the connection that this read, which has run before, is expected soon with these values, so that a server
