@@ -76,7 +76,8 @@ std::vector<Extended> ServerProcedure::call(ServerFamily family, std::span<const
 
     if (component_)
         bind(inputs, false);
-    const Dataset rows = component_ ? component_->open() : owner_.database().select(functionCall_, inputs);
+    const Dataset rows =
+        component_ ? component_->open() : owner_.database().select(functionCall_, inputs, functionCallStatement_);
     for (std::size_t position = 0; position < description_.outputs.size(); ++position)
         outputs.push_back(rows.fieldAt(position).asNumber());
     return outputs;
@@ -85,7 +86,7 @@ std::vector<Extended> ServerProcedure::call(ServerFamily family, std::span<const
 void ServerProcedure::readAhead(ServerFamily family, std::span<const Variant> inputs, ReadTables tables) {
     describeFor(family);
     if (!component_)
-        owner_.database().readAhead(functionCall_, inputs, tables);
+        owner_.database().readAhead(functionCall_, inputs, tables, functionCallStatement_);
 }
 
 void ServerProcedure::describeFor(ServerFamily family) {
@@ -101,6 +102,7 @@ void ServerProcedure::describeFor(ServerFamily family) {
         for (const Parameter& output : description_.outputs)
             columns.push_back(output.name);
         functionCall_ = functionCall(fmt::to_string(fmt::join(columns, ", ")), procedure, description_.inputs.size());
+        functionCallStatement_.forget();
         component_.reset();
         return;
     }

@@ -59,6 +59,7 @@ private:
     std::optional<ServerFamily> family_;     ///< The one that the two below were last made for.
     std::optional<TADStoredProc> component_; ///< For every family but PostgreSQL.
     std::string functionCall_;               ///< For PostgreSQL.
+    HeldStatement functionCallStatement_;    ///< For functionCall_.
 };
 
 struct Foundation::ServerProcedures {

@@ -195,19 +195,23 @@ std::int64_t Foundation::executeWrite(std::optional<int> paidConcept, std::strin
 
 void Foundation::executeUnanswered(std::optional<int> paidConcept, WriteSubject subject, std::string_view sql,
                                    std::span<const Variant> values) {
-    // Named at every write but read only when one fails: put together without parsing a format, within 128 characters.
-    std::array<char, 16> digits{};
-    const std::string_view code(digits.data(),
-                                std::to_chars(digits.data(), digits.data() + digits.size(), subject.conceptCode).ptr);
-    std::array<char, 128> text{};
+    SDatabase& connection = database();
+    // Read only when a write that the server held back fails: put together without parsing a format, within 128
+    // characters, and only where a write can be held back.
+    std::array<char, 128> text;
     std::size_t length = 0;
-    for (const std::string_view part : {subject.what, std::string_view(" del concepto "), code}) {
-        const std::size_t taken = std::min(part.size(), text.size() - length);
-        std::copy_n(part.data(), taken, text.data() + length);
-        length += taken;
+    if (connection.namesUnansweredWrites()) {
+        std::array<char, 16> digits;
+        const std::string_view code(
+            digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), subject.conceptCode).ptr);
+        for (const std::string_view part : {subject.what, std::string_view(" del concepto "), code}) {
+            const std::size_t taken = std::min(part.size(), text.size() - length);
+            std::copy_n(part.data(), taken, text.data() + length);
+            length += taken;
+        }
     }
     const std::string_view named(text.data(), length);
-    keepPaidSumsAcross(paidSums, database(), paidConcept, [&] { database().executeUnanswered(sql, values, named); });
+    keepPaidSumsAcross(paidSums, connection, paidConcept, [&] { connection.executeUnanswered(sql, values, named); });
 }
 
 Extended Foundation::ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc,

@@ -15,6 +15,13 @@
 
 namespace nomina {
 
+struct KeptStatement {
+    std::vector<std::string> parameterNames;
+    std::unique_ptr<Statement> statement;
+    bool mayChangeRows = true;
+    std::string_view text; ///< Its key in the cache.
+};
+
 namespace {
 
 /// Far more texts than a payroll uses. It only keeps a client that builds endless ones from exhausting the server.
@@ -22,13 +29,6 @@ constexpr std::size_t maxKeptStatements = 2'000;
 
 template <class Value>
 using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
-
-struct KeptStatement {
-    std::vector<std::string> parameterNames;
-    std::unique_ptr<Statement> statement;
-    bool mayChangeRows = true;
-    std::string_view text; ///< Its key in the cache.
-};
 
 /// Where a text was last seen in memory, and its statement. The engine's texts are constants, so nearly every
 /// statement is found here without hashing its whole text; the text is still compared, since other text may come to
@@ -41,6 +41,13 @@ constexpr std::size_t seenTextSlots = 512;
 
 std::size_t slotOfText(std::string_view text) {
     return (reinterpret_cast<std::uintptr_t>(text.data()) >> 3 ^ text.size()) % seenTextSlots;
+}
+
+/// No two sets of a process's connections' entries share one, so that what a caller holds serves only the set that
+/// gave it.
+std::uint64_t nextGeneration() {
+    static std::atomic<std::uint64_t> generations = 0;
+    return ++generations;
 }
 
 bool isCommit(SqlSpan tokens) {
@@ -66,6 +73,8 @@ struct SDatabase::Cache {
     /// Texts in the connection's dialect that were asked for their parameters before their first run, which then
     /// takes them.
     ByText<SqlText> translated;
+    /// Changes whenever an entry may be let go.
+    std::uint64_t generation = nextGeneration();
 
     KeptStatement* find(std::string_view sql) {
         SeenText& slot = seen[slotOfText(sql)];
@@ -81,6 +90,7 @@ struct SDatabase::Cache {
         if (statements.size() >= maxKeptStatements) {
             statements.clear();
             seen = {};
+            generation = nextGeneration();
         }
         const auto kept = statements.emplace(sql, std::move(statement)).first;
         kept->second.text = kept->first;
@@ -111,13 +121,28 @@ Dataset SDatabase::select(std::string_view sql, std::span<const Variant> values)
     return Dataset(std::move(rows));
 }
 
+Dataset SDatabase::select(std::string_view sql, std::span<const Variant> values, HeldStatement& held) {
+    ResultSet rows;
+    fetch(sql, values, rows, held);
+    return Dataset(std::move(rows));
+}
+
 void SDatabase::fetch(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
-    run(sql, values, rows);
+    run(sql, values, rows, nullptr);
+}
+
+void SDatabase::fetch(std::string_view sql, std::span<const Variant> values, ResultSet& rows, HeldStatement& held) {
+    run(sql, values, rows, &held);
 }
 
 std::int64_t SDatabase::execute(std::string_view sql, std::span<const Variant> values) {
     ResultSet ignored;
-    return run(sql, values, ignored);
+    return run(sql, values, ignored, nullptr);
+}
+
+std::int64_t SDatabase::execute(std::string_view sql, std::span<const Variant> values, HeldStatement& held) {
+    ResultSet ignored;
+    return run(sql, values, ignored, &held);
 }
 
 void SDatabase::executeScript(std::string_view script) {
@@ -128,10 +153,23 @@ void SDatabase::executeScript(std::string_view script) {
     driver_->executeScript(script);
 }
 
+// Inline: every statement goes through it.
+inline KeptStatement* SDatabase::keptFor(std::string_view sql, const HeldStatement* held) const {
+    if (held != nullptr && held->entry_ != nullptr && held->generation_ == cache_->generation)
+        return held->entry_;
+    return cache_->find(sql);
+}
+
 void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables) {
+    HeldStatement none;
+    readAhead(sql, values, tables, none);
+}
+
+void SDatabase::readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables,
+                          HeldStatement& held) {
     if (!driver_->readsAhead())
         return;
-    KeptStatement* const kept = cache_->find(sql);
+    KeptStatement* const kept = keptFor(sql, &held);
     if (kept == nullptr || kept->mayChangeRows || kept->parameterNames.size() != values.size() ||
         !std::ranges::all_of(values, isStorable))
         return;
@@ -154,19 +192,25 @@ std::uint64_t SDatabase::statementCount() const {
     return statementCount_;
 }
 
-std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
-    Statement* const statement = statementFor(sql, values, rows);
+std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> values, ResultSet& rows,
+                            HeldStatement* held) {
+    Statement* const statement = statementFor(sql, values, rows, held);
     return statement ? statement->run(values, rows) : 0;
 }
 
 void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject) {
     ResultSet ignored;
-    if (Statement* const statement = statementFor(sql, values, ignored))
+    if (Statement* const statement = statementFor(sql, values, ignored, nullptr))
         statement->runUnanswered(values, subject);
 }
 
-Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows) {
-    KeptStatement* kept = cache_->find(sql);
+bool SDatabase::namesUnansweredWrites() const {
+    return driver_->holdsWritesBack();
+}
+
+Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows,
+                                   HeldStatement* held) {
+    KeptStatement* kept = keptFor(sql, held);
     if (kept == nullptr) {
         SqlText text = translated(sql);
         if (text.tokens.empty())
@@ -178,6 +222,10 @@ Statement* SDatabase::statementFor(std::string_view sql, std::span<const Variant
             return nullptr;
         }
         kept = &cache_->keep(sql, {text.parameterNames, driver_->prepare(text), !startsWith(text.tokens, {"SELECT"})});
+    }
+    if (held != nullptr) {
+        held->entry_ = kept;
+        held->generation_ = cache_->generation;
     }
     checkCount(kept->parameterNames, values);
     kept->statement->accept(values, kept->parameterNames);
@@ -196,10 +244,14 @@ SqlText SDatabase::translated(std::string_view sql) const {
     return text;
 }
 
-Procedure& SDatabase::procedure(const std::string& name) {
+Procedure& SDatabase::procedure(const std::string& name, HeldProcedure& held) {
+    if (held.entry_ != nullptr && held.generation_ == cache_->generation)
+        return *held.entry_;
     auto kept = cache_->procedures.find(name);
     if (kept == cache_->procedures.end())
         kept = cache_->procedures.emplace(name, driver_->prepareProcedure(name)).first;
+    held.entry_ = kept->second.get();
+    held.generation_ = cache_->generation;
     return *kept->second;
 }
 

@@ -15,7 +15,25 @@ namespace nomina {
 class Driver;
 class Procedure;
 class Statement;
+struct KeptStatement;
 struct SqlText;
+
+/// What a connection kept for a caller's text or name, as the caller holds it, so that the next run need not look the
+/// text or name up again. It serves only while the connection keeps that very entry, so it is nothing on another
+/// connection or after the connection let its entries go; the caller forgets it when its text or name changes.
+template <class Entry>
+class Held {
+public:
+    void forget() { entry_ = nullptr; }
+
+private:
+    friend class SDatabase;
+    Entry* entry_ = nullptr;
+    std::uint64_t generation_ = 0; ///< Of the connection's entries when this one was given.
+};
+
+using HeldStatement = Held<KeptStatement>;
+using HeldProcedure = Held<Procedure>;
 
 /// The tables that a read's answer depends on, in their names as the schema gives them. None named stands for every
 /// table, which is always right.
@@ -42,18 +60,24 @@ public:
     Dataset select(std::string_view sql, std::initializer_list<Variant> values = {}) {
         return select(sql, std::span(values.begin(), values.size()));
     }
+    /// The same for a caller that holds the statement for `sql`, or is given it to hold.
+    Dataset select(std::string_view sql, std::span<const Variant> values, HeldStatement& held);
     /// Runs a query into `rows`, reusing their storage.
     void fetch(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
+    void fetch(std::string_view sql, std::span<const Variant> values, ResultSet& rows, HeldStatement& held);
 
     /// Returns the number of rows changed.
     std::int64_t execute(std::string_view sql, std::span<const Variant> values);
     std::int64_t execute(std::string_view sql, std::initializer_list<Variant> values = {}) {
         return execute(sql, std::span(values.begin(), values.size()));
     }
+    std::int64_t execute(std::string_view sql, std::span<const Variant> values, HeldStatement& held);
     /// Runs a write whose count of changed rows is not wanted. The server may receive it with the next statement or the
     /// commit, and its failure then shows there, naming `subject` (what it writes) and the statement; a transaction
     /// with such a failure can only be rolled back.
     void executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject);
+    /// False when a write run unanswered always fails at once, without naming its subject.
+    bool namesUnansweredWrites() const;
     /// Runs several statements without parameters, such as a schema.
     void executeScript(std::string_view script);
     /// Tells the connection that this read, which has run before, is expected soon with these values, so that a server
@@ -61,6 +85,7 @@ public:
     /// answer serves only while nothing is written to `tables`; a read that cannot be sent ahead is simply run when
     /// asked. Naming a table that the answer depends on is the caller's promise: a write elsewhere keeps the answer.
     void readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables = {});
+    void readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables, HeldStatement& held);
 
     /// The distinct parameter names of a statement, in order of first appearance.
     std::vector<std::string> parameterNames(std::string_view sql) const;
@@ -76,12 +101,16 @@ private:
     friend class TADStoredProc;
     struct Cache;
 
-    std::int64_t run(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
-    /// The statement ready to run, or null for one that was run here: a COMMIT or a change of schema.
-    Statement* statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows);
+    std::int64_t run(std::string_view sql, std::span<const Variant> values, ResultSet& rows, HeldStatement* held);
+    /// The statement ready to run, or null for one that was run here: a COMMIT or a change of schema. What `held`
+    /// holds, when it still serves, stands for the text.
+    Statement* statementFor(std::string_view sql, std::span<const Variant> values, ResultSet& rows,
+                            HeldStatement* held);
+    /// The statement kept for the text, if any.
+    KeptStatement* keptFor(std::string_view sql, const HeldStatement* held) const;
     /// The text in the connection's dialect.
     SqlText translated(std::string_view sql) const;
-    Procedure& procedure(const std::string& name);
+    Procedure& procedure(const std::string& name, HeldProcedure& held);
     void startStatement();
     void requireTransactionIntact() const;
     void commitWorkSoFar();

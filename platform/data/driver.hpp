@@ -76,6 +76,9 @@ public:
     virtual std::unique_ptr<Statement> prepare(const SqlText& sql) = 0;
     /// False when no statement of the driver does anything with a read announced ahead.
     virtual bool readsAhead() const { return true; }
+    /// False when no statement of the driver holds back a write whose answer is not wanted, which then never names
+    /// its subject.
+    virtual bool holdsWritesBack() const { return true; }
     /// `name` is a plain identifier, or two joined by a point. Fails when the server lacks the procedure.
     virtual std::unique_ptr<Procedure> prepareProcedure(const std::string& name) = 0;
     virtual void executeScript(std::string_view script) = 0;

@@ -61,13 +61,14 @@ void SQuery::setSql(std::string_view sql) {
     if (sql == sql_)
         return;
     sql_ = sql;
+    statement_.forget();
     close();
     forgetParameters();
     answers_.clear();
 }
 
 std::int64_t SQuery::execute() {
-    return database().execute(sql_, parameterValues());
+    return database().execute(sql_, parameterValues(), statement_);
 }
 
 std::vector<std::string> SQuery::parameterNames() const {
@@ -78,7 +79,7 @@ void SQuery::readAhead(std::initializer_list<Variant> values, ReadTables tables)
     const std::span<const Variant> given(values.begin(), values.size());
     if (!std::ranges::any_of(answers_,
                              [given](const Answer& answer) { return std::ranges::equal(answer.values, given); }))
-        database().readAhead(sql_, given, tables);
+        database().readAhead(sql_, given, tables, statement_);
 }
 
 std::shared_ptr<const ResultSet> SQuery::keptRows(std::span<const Variant> values) const {
@@ -88,7 +89,7 @@ std::shared_ptr<const ResultSet> SQuery::keptRows(std::span<const Variant> value
 }
 
 void SQuery::fetch(std::span<const Variant> values, ResultSet& rows) {
-    database().fetch(sql_, values, rows);
+    database().fetch(sql_, values, rows, statement_);
     if (keepsAnswers_)
         answers_.push_back({{values.begin(), values.end()}, std::make_shared<const ResultSet>(rows)});
 }

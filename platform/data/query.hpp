@@ -90,6 +90,7 @@ private:
     const DataModule* owner_ = nullptr;
     SDatabase* database_ = nullptr;
     std::string sql_;
+    mutable HeldStatement statement_; ///< For sql_.
     bool cachesUpdates_ = false;
     std::vector<RowChange> pending_;
     bool keepsAnswers_ = false;

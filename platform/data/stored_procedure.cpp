@@ -83,7 +83,8 @@ std::span<ProcedureParameter> TADStoredProc::parameters() {
 void TADStoredProc::prepare() {
     preparedName_.clear();
     std::string name = qualifiedName(schema_, name_);
-    owner_.database().procedure(name);
+    procedure_.forget();
+    owner_.database().procedure(name, procedure_);
     preparedName_ = std::move(name);
 }
 
@@ -118,7 +119,7 @@ Procedure& TADStoredProc::startCall() {
         prepare();
     SDatabase& database = owner_.database();
     database.startStatement();
-    return database.procedure(preparedName_);
+    return database.procedure(preparedName_, procedure_);
 }
 
 std::string quotedIdentifier(std::string_view name) {

@@ -45,6 +45,7 @@ private:
     std::string schema_;
     std::vector<ProcedureParameter> parameters_;
     std::string preparedName_; ///< As the server is asked for it; empty while not prepared.
+    HeldProcedure procedure_;  ///< For preparedName_.
 };
 
 /// A name in double quotes, those inside doubled: the only way for an outside name into an SQL text.

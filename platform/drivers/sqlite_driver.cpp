@@ -100,6 +100,8 @@ public:
 
     // A read runs in the process, with no round trip to save.
     bool readsAhead() const override { return false; }
+    // Nor a write, which fails at once.
+    bool holdsWritesBack() const override { return false; }
 
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
         const auto definition = procedures_.find(name);

@@ -1,8 +1,10 @@
 #include "platform/core/errors.hpp"
 #include "platform/data/query.hpp"
+#include "platform/drivers/connect.hpp"
 #include "tests/support/test_database.hpp"
 #include "tests/support/values.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace nomina {
@@ -112,6 +114,37 @@ TEST_P(Query, AModulesQueryIsMadeBeforeItsConnection) {
     owner.connect(*database);
     owned.open({2});
     EXPECT_EQ(owned.text("nro_cont"), "B'2");
+}
+
+// A query holds the statement that its connection keeps for its text, and must let it go whenever that may be another.
+TEST_P(Query, AQueryRunsTheStatementOfItsTextWhateverTheConnectionLetGo) {
+    const auto plus = [](int added) {
+        return fmt::format("select val_cuot + {} as val_cuot from novelty where cod_conc = :code", added);
+    };
+    DataModule owner(*database);
+    SQuery owned(owner, plus(0));
+    owned.open({2});
+    owned.setSql(plus(1));
+    owned.open({2});
+    EXPECT_THAT(amountsOf(owned), ElementsAre(21));
+
+    // More texts than a connection keeps: it lets every statement go, and makes others where they lay.
+    for (int added = 2; added < 2'100; ++added)
+        ASSERT_THAT(amountsOf(database->select(plus(added), {2})), ElementsAre(20 + added)) << added;
+    owned.open({2});
+    EXPECT_THAT(amountsOf(owned), ElementsAre(21));
+
+    database->executeScript("CREATE TABLE other (code INTEGER)");
+    owned.open({2});
+    EXPECT_THAT(amountsOf(owned), ElementsAre(21));
+
+    // What only the other connection sees tells which one ran the statement.
+    const auto other = connectTo(database.name());
+    Transaction change(*other);
+    other->execute("update novelty set val_cuot = 30 where cod_conc = 2");
+    owner.connect(*other);
+    owned.open({2});
+    EXPECT_THAT(amountsOf(owned), ElementsAre(31));
 }
 
 TEST_P(Query, RowsAreASnapshotWhileFilterAndCalculatedFieldsOutliveIt) {
