@@ -281,8 +281,8 @@ void measure(const std::string& name, int contracts, int pairs) {
     Recording recording;
     const std::string recorded = place.copy();
     liquidate(recorded, &recording);
-    fmt::print("{}, {} contracts, {:.1f} statements each\n", product, contracts,
-               double(recording.statements.size()) / contracts);
+    fmt::print("{}, {} contracts, {:.1f} statements each{}\n", product, contracts,
+               double(recording.statements.size()) / contracts, place.isServer() ? ", never analysed" : "");
 
     Replay replay;
     std::string replayed;

@@ -71,7 +71,7 @@ Cost liquidate(const std::string& name, EmployeeRange employees) {
     return {database->statementCount(), insideSqlite, usage.ru_maxrss};
 }
 
-void print(int contracts, Seconds elapsed, std::span<const Cost> costs) {
+void print(int contracts, Seconds elapsed, std::span<const Cost> costs, std::string_view state) {
     Cost total;
     for (const Cost& cost : costs) {
         total.statements += cost.statements;
@@ -86,7 +86,7 @@ void print(int contracts, Seconds elapsed, std::span<const Cost> costs) {
         double(total.statements) / contracts, total.peakKilobytes / 1024);
     if (total.insideSqlite > Seconds::zero())
         fmt::print(", {:.0f} % inside SQLite", 100 * total.insideSqlite / elapsed / double(costs.size()));
-    fmt::print("\n");
+    fmt::print("{}\n", state);
 }
 
 void measure(const std::string& name, int contracts, int processes, bool isAnalysed) {
@@ -105,7 +105,11 @@ void measure(const std::string& name, int contracts, int processes, bool isAnaly
     inProcesses(processes, [&](int share) {
         costs[share] = liquidate(name, {firstOf(share), firstOf(share + 1) - 1});
     });
-    print(contracts, Clock::now() - start, costs);
+    const bool isServer = name.starts_with("postgresql:");
+    print(contracts, Clock::now() - start, costs,
+          !isServer    ? ""
+          : isAnalysed ? ", analysed while empty"
+                       : ", never analysed");
     fmt::print("  written: {}\n", writtenRows(*connectTo(name)));
 }
 
