@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <string>
 
 namespace nomina {
 
@@ -63,11 +65,34 @@ Variant readField(const PGresult* result, int row, int column, const FieldReadin
 }
 
 /// A SELECT that neither makes a table (INTO) nor locks rows (FOR UPDATE and the like). What it calls is taken not to
-/// write, as the data layer takes it; a procedure's call is prepared apart, as a write when its function is volatile.
+/// write, as the data layer takes it, but for the rows of a single function; a procedure's call is prepared apart, as a
+/// write when its function is volatile.
 bool isRead(const SqlText& sql) {
     return startsWith(sql.tokens, {"SELECT"}) &&
            std::ranges::none_of(sql.tokens, [](const SqlToken& token) { return token.is("INTO") || token.is("FOR"); });
 }
+
+/// The function of SELECT * FROM name(…), the form in which a client's function is called, in the server's spelling.
+std::optional<std::string> selectedFunction(const SqlText& sql) {
+    const SqlTokens& tokens = sql.tokens;
+    if (tokens.size() < 6 || !startsWith(tokens, {"SELECT", "*", "FROM"}) || !tokens[4].is("("))
+        return std::nullopt;
+    const SqlToken& name = tokens[3];
+    if (name.kind == SqlToken::Kind::quotedName)
+        return std::string(name.name());
+    if (name.kind != SqlToken::Kind::word)
+        return std::nullopt;
+    // An unquoted name stands for its small letters.
+    std::string folded = name.text;
+    for (char& character : folded)
+        character = character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+    return folded;
+}
+
+/// Whether any function of that name may write, or none is known, so that its call fails as it runs.
+constexpr std::string_view mayWriteSql = R"(
+    SELECT COALESCE(bool_or(provolatile = 'v'), true)::int AS writes
+      FROM pg_proc WHERE proname = :name AND pg_function_is_visible(oid))";
 
 /// The statement with $1, $2… in place of its parameters.
 std::string numberedSql(const SqlText& sql) {
@@ -192,7 +217,9 @@ public:
     Product product() const override { return Product::postgresql; }
     const std::string& engineName() const override { return engineName_; }
 
-    std::unique_ptr<Statement> prepare(const SqlText& sql) override { return prepare(sql, isRead(sql)); }
+    std::unique_ptr<Statement> prepare(const SqlText& sql) override {
+        return prepare(sql, isRead(sql) && !callsAFunctionThatMayWrite(sql));
+    }
     std::unique_ptr<Procedure> prepareProcedure(const std::string& name) override {
         return preparePostgresqlFunction(*this, name, [this](const SqlText& call) { return prepare(call, false); });
     }
@@ -210,6 +237,18 @@ public:
     bool isInTransaction() const override { return connection_.isInTransaction(); }
 
 private:
+    /// A client's function may write what it likes: its call must then move the savepoint and drop the reads sent
+    /// ahead, as any write does, or a later failure would undo its rows.
+    bool callsAFunctionThatMayWrite(const SqlText& sql) {
+        const std::optional<std::string> function = selectedFunction(sql);
+        if (!function)
+            return false;
+        const Variant name(*function);
+        ResultSet answer;
+        prepare(SqlText(tokenizeSql(mayWriteSql)), true)->run({&name, 1}, answer);
+        return answer.values.front().asInteger() != 0;
+    }
+
     std::unique_ptr<Statement> prepare(const SqlText& sql, bool isRead) {
         return typedByItsValues(sql, [this, isRead](const SqlText& typed) {
             return std::make_unique<PostgresqlStatement>(connection_, typed, isRead);

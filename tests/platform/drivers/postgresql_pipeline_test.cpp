@@ -244,6 +244,33 @@ TEST_F(PostgresqlPipeline, AFailedReadKeepsEveryWriteThatSucceededBeforeIt) {
 }
 
 // Two processes must not pay one contract: the lock that a reading statement takes outlives a failed read after it.
+// A client's function is called by selecting its rows, and may write: a later failure must not undo what it wrote, nor
+// may an answer sent ahead outlive it.
+TEST_F(PostgresqlPipeline, AFunctionThatWritesCountsAsAWriteWhenItsRowsAreSelected) {
+    database.executeScript(R"(
+        CREATE FUNCTION "Pay_now"(who BIGINT) RETURNS TABLE (paid BIGINT) LANGUAGE sql AS $$
+            INSERT INTO paid (employee) VALUES (who) RETURNING employee $$;
+        CREATE FUNCTION paid_count() RETURNS TABLE (paid BIGINT) LANGUAGE sql STABLE AS $$
+            SELECT COUNT(*) FROM paid $$)");
+    const auto payNow = [&](int employee) {
+        const std::array<Variant, 1> values{employee};
+        EXPECT_EQ(database.select(R"(SELECT * FROM "Pay_now"(:who))", values).field("paid"), Variant(employee));
+    };
+    const auto paidCount = [&] { return database.select("SELECT * FROM PAID_COUNT()").field("paid"); };
+
+    Transaction transaction(database);
+    database.execute("INSERT INTO paid (employee) VALUES (1)");
+    payNow(2);
+    EXPECT_THROW(database.select("SELECT 1 / 0"), DatabaseError);
+    EXPECT_EQ(paidCount(), Variant(2));
+    database.readAhead("SELECT * FROM PAID_COUNT()", {});
+    payNow(3);
+    EXPECT_EQ(paidCount(), Variant(3));
+    EXPECT_THROW(database.select("SELECT 1 / 0"), DatabaseError);
+    transaction.commit();
+    EXPECT_EQ(stored(), (Values{1, 2, 3}));
+}
+
 TEST_F(PostgresqlPipeline, ARowLockedByASelectStaysLockedAfterAFailedRead) {
     database.execute("INSERT INTO paid (employee) VALUES (1)");
     Transaction transaction(database);
