@@ -122,7 +122,9 @@ struct Dataset::Editing {
 // Opening and closing
 
 Dataset::Dataset() = default;
-Dataset::~Dataset() = default;
+Dataset::~Dataset() {
+    giveBackValueRoom(rows_.values);
+}
 
 Dataset::Dataset(ResultSet rows) : rows_(std::move(rows)) {
     openRows();
@@ -138,6 +140,7 @@ Dataset& Dataset::operator=(Dataset&& other) noexcept {
     columns_ = std::exchange(other.columns_, nullptr);
     values_ = std::exchange(other.values_, nullptr);
     cursor_ = std::exchange(other.cursor_, {});
+    giveBackValueRoom(rows_.values);
     rows_ = std::move(other.rows_);
     sharedRows_ = std::move(other.sharedRows_);
     filtering_ = std::move(other.filtering_);

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -15,9 +17,54 @@ namespace {
     throw MissingObjectError(fmt::format("No existe el campo {}", name));
 }
 
+/// A few results are open at once; larger room than this is rare and is let go.
+constexpr std::size_t spareRooms = 8;
+constexpr std::size_t largestSpareRoom = 4'096;
+
+/// Set once the rooms are gone, for rows that outlive them, such as those of a static.
+constinit bool roomsAreGone = false;
+
+/// One set for the process, for connections are used from threads; a set kept by each thread would hold a loaded
+/// library in memory until the thread ends. A thread that finds the set in use does without it rather than wait.
+struct SpareRooms {
+    constexpr SpareRooms() = default;
+    SpareRooms(const SpareRooms&) = delete;
+    SpareRooms& operator=(const SpareRooms&) = delete;
+    ~SpareRooms() { roomsAreGone = true; }
+
+    bool take() { return !inUse.exchange(true, std::memory_order_acquire); }
+    void release() { inUse.store(false, std::memory_order_release); }
+
+    std::atomic<bool> inUse = false;
+    std::array<std::vector<Variant>, spareRooms> rooms;
+    std::size_t count = 0;
+};
+
+constinit SpareRooms spares;
+
 } // namespace
 
 constinit const Variant Row::nullValue;
+
+std::vector<Variant> spareValueRoom() {
+    std::vector<Variant> room;
+    if (roomsAreGone || !spares.take()) [[unlikely]]
+        return room;
+    if (spares.count > 0)
+        room = std::move(spares.rooms[--spares.count]);
+    spares.release();
+    return room;
+}
+
+void giveBackValueRoom(std::vector<Variant>& values) {
+    if (values.capacity() == 0 || values.capacity() > largestSpareRoom || roomsAreGone || !spares.take())
+        return;
+    if (spares.count < spareRooms) {
+        values.clear();
+        spares.rooms[spares.count++] = std::move(values);
+    }
+    spares.release();
+}
 
 void Row::failClosed(std::string_view name) {
     throw Error(fmt::format("No se puede leer el campo {}: el conjunto de datos está cerrado", name));

@@ -95,6 +95,11 @@ struct ResultSet {
     std::vector<Variant> values;
 };
 
+/// Room for values, given back by rows that are done with so that the next rows read need not ask for it anew: nearly
+/// every statement reads rows into a result of its own. A few of modest size are kept; they hold no value.
+std::vector<Variant> spareValueRoom();
+void giveBackValueRoom(std::vector<Variant>& values);
+
 /// A view of one row, good while its dataset keeps its rows. Where there is no row every field reads as null.
 ///
 /// An unknown name throws MissingObjectError and a failed reading ConversionError; both name the field.

@@ -203,6 +203,8 @@ private:
         rows.columns = columns_;
         rows.values.clear();
         // A statement mostly finds as many rows as it found the time before.
+        if (hasRow && rows.values.capacity() == 0)
+            rows.values = spareValueRoom();
         if (hasRow)
             rows.values.reserve(declared_.size() * std::max<std::size_t>(rowsLastFound_, 1));
         bool typesHold = true;

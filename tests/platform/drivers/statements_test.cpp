@@ -57,6 +57,19 @@ TEST_P(Statements, AnAggregateOfNoRowsIsNullButKnowsItsType) {
     EXPECT_EQ(rows.columns()[2].type, ValueType::text);
 }
 
+TEST_P(Statements, RowsReadWhereEarlierRowsLayHoldOnlyTheirOwn) {
+    {
+        Dataset both = database.select("SELECT employee, concept FROM paid ORDER BY concept");
+        both = database.select("SELECT note, concept FROM paid ORDER BY concept");
+        ASSERT_EQ(valuesOf(both), (Values{"2024-01-01", 10, "", 15}));
+    }
+    const Dataset one = database.select("SELECT concept FROM paid WHERE concept = 15");
+    EXPECT_EQ(valuesOf(one), Values{15});
+    const Dataset none = database.select("SELECT concept FROM paid WHERE concept = 99");
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(valuesOf(one), Values{15});
+}
+
 TEST_P(Statements, ValuesComeBackExactlyAsStored) {
     std::string longText;
     while (longText.size() < 1500)
