@@ -110,6 +110,8 @@ public:
     /// serves until a write to one of `tables`.
     template <class... Values>
     void readAhead(std::string_view sql, ReadTables tables, const Values&... values) const {
+        if (!database().readsAhead())
+            return;
         const auto given = parameterValues(values...);
         database().readAhead(sql, std::span<const Variant>(given), tables);
     }

@@ -158,7 +158,7 @@ Extended Foundation::ProcStpPromConc(const ContractKey& key, int PSiCodConc, cha
 }
 
 void Foundation::readPaidSumsAhead(const ContractKey& key, std::span<const int> concepts, DateRange window) {
-    if (gBoLiqTota && gBoLiqRete)
+    if ((gBoLiqTota && gBoLiqRete) || !database().readsAhead())
         return;
     const ServerFamily family = serverFamily();
     for (const int conceptCode : concepts) {

@@ -204,6 +204,10 @@ void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant>
         statement->runUnanswered(values, subject);
 }
 
+bool SDatabase::readsAhead() const {
+    return driver_->readsAhead();
+}
+
 bool SDatabase::namesUnansweredWrites() const {
     return driver_->holdsWritesBack();
 }

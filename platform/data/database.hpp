@@ -86,6 +86,8 @@ public:
     /// asked. Naming a table that the answer depends on is the caller's promise: a write elsewhere keeps the answer.
     void readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables = {});
     void readAhead(std::string_view sql, std::span<const Variant> values, ReadTables tables, HeldStatement& held);
+    /// False where a read sent ahead would gain nothing, so that it is not even asked for.
+    bool readsAhead() const;
 
     /// The distinct parameter names of a statement, in order of first appearance.
     std::vector<std::string> parameterNames(std::string_view sql) const;
