@@ -87,18 +87,6 @@ Columns::Columns(std::vector<Column> columns)
     }
 }
 
-std::size_t Columns::slotOf(std::string_view name) const {
-    const std::uint64_t prefix = prefixOf(name);
-    for (std::size_t index = hashOf(prefix) & mask_;; index = (index + 1) & mask_) {
-        const Slot& slot = slots_[index];
-        if (slot.position == absent)
-            return index;
-        if (slot.prefix == prefix && slot.length == name.size() &&
-            (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
-            return index;
-    }
-}
-
 std::optional<std::size_t> Columns::find(std::string_view name) const {
     const std::uint32_t position = positionOrAbsent(name);
     return position == absent ? std::nullopt : std::optional<std::size_t>(position);

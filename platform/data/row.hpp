@@ -39,18 +39,7 @@ public:
 
     static constexpr std::uint32_t absent = UINT32_MAX;
     /// The position, or `absent`. Inline, so that a name written in the code is hashed as it is compiled.
-    std::uint32_t positionOrAbsent(std::string_view name) const {
-        const std::uint64_t prefix = prefixOf(name);
-        // A vacant slot holds no name and an empty prefix, so an empty name found there is absent too.
-        for (std::size_t index = hashOf(prefix) & mask_;; index = (index + 1) & mask_) {
-            const Slot& slot = slots_[index];
-            if (slot.prefix == prefix && slot.length == name.size() &&
-                (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
-                return slot.position;
-            if (slot.position == absent)
-                return absent;
-        }
-    }
+    std::uint32_t positionOrAbsent(std::string_view name) const { return slots_[slotOf(name)].position; }
 
 private:
     static constexpr std::size_t prefixLength = sizeof(std::uint64_t);
@@ -81,8 +70,20 @@ private:
         return (prefix ^ prefix >> 32) * goldenRatio >> 32;
     }
 
-    /// The slot that holds the name, or the vacant one where it would go.
-    std::size_t slotOf(std::string_view name) const;
+    /// The slot that holds the name, or the vacant one where it would go. A vacant slot holds no name and an empty
+    /// prefix, so an empty name is found there too, without reading a column.
+    std::size_t slotOf(std::string_view name) const {
+        const std::uint64_t prefix = prefixOf(name);
+        for (std::size_t index = hashOf(prefix) & mask_;; index = (index + 1) & mask_) {
+            const Slot& slot = slots_[index];
+            // The name is compared first: nearly every name looked for is there.
+            if (slot.prefix == prefix && slot.length == name.size() &&
+                (name.size() <= prefixLength || equalsIgnoringCase(columns_[slot.position].name, name)))
+                return index;
+            if (slot.position == absent)
+                return index;
+        }
+    }
 
     std::vector<Column> columns_;
     std::vector<Slot> slots_;

@@ -202,11 +202,13 @@ private:
         }
         rows.columns = columns_;
         rows.values.clear();
-        // A statement mostly finds as many rows as it found the time before.
-        if (hasRow && rows.values.capacity() == 0)
-            rows.values = spareValueRoom();
-        if (hasRow)
+        if (hasRow) {
+            // Most results are new, and take the room that rows done with gave back; a statement mostly finds as many
+            // rows as it found the time before.
+            if (rows.values.capacity() == 0)
+                rows.values = spareValueRoom();
             rows.values.reserve(declared_.size() * std::max<std::size_t>(rowsLastFound_, 1));
+        }
         bool typesHold = true;
         // Neither changes while the rows are read.
         const std::size_t columnCount = declared_.size();
