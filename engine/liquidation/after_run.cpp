@@ -127,7 +127,7 @@ void Liquidation::ConceReajNet(const NetBalanceRequest& request) {
             balancePrePayroll(*this, request);
         else if (gExValorNeto > 0) // The run has written the balance row itself.
             carryOver(*this, request, gExValorNeto);
-    } catch (const StorageFullError&) {
+    } catch (const RunStoppingError&) {
         throw;
     } catch (const std::exception& failure) {
         ++failures.writes;

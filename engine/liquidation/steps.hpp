@@ -126,7 +126,7 @@ void attempt(Liquidation& engine, const RunArguments& run, int conceptCode, int&
         step();
     } catch (const DeductionRefused& refusal) {
         logConcept(engine, run.QryEmpleados, conceptCode, refusal.what());
-    } catch (const StorageFullError&) {
+    } catch (const RunStoppingError&) {
         throw;
     } catch (const std::exception& failure) {
         ++failed;

@@ -15,6 +15,10 @@ namespace {
 constexpr std::array missingObjectStates{"42S02", "42S22", "42P01", "42703"};
 /// The disk is full.
 constexpr std::string_view diskFullState = "53100";
+/// A lock that the statement would wait no longer for (PostgreSQL), and a time out (ODBC).
+constexpr std::array busyStates{"55P03", "HYT00"};
+/// The server shut down or restarted under the session, or will not take it now. Class 08 is the connection's own.
+constexpr std::array goneStates{"57P01", "57P02", "57P03"};
 /// No such function or operator, more than one, a value of another type, and a result whose columns have changed.
 constexpr std::array typeMismatchStates{"42883", "42725", "42804", "0A000"};
 
@@ -33,6 +37,10 @@ void throwServerError(std::string_view message, bool isMissingObject) {
 void throwServerState(std::string_view state, std::string_view message) {
     if (state == diskFullState)
         throwStorageFull(message);
+    if (state.starts_with("08") || std::ranges::count(goneStates, state) > 0)
+        throwConnectionLost(message);
+    if (std::ranges::count(busyStates, state) > 0)
+        throwBusy(message);
     if (std::ranges::count(typeMismatchStates, state) > 0)
         throw TypeMismatchError(forUser(message));
     throwServerError(message, std::ranges::count(missingObjectStates, state) > 0);
@@ -40,6 +48,14 @@ void throwServerState(std::string_view state, std::string_view message) {
 
 void throwStorageFull(std::string_view message) {
     throw StorageFullError(forUser(message));
+}
+
+void throwConnectionLost(std::string_view message) {
+    throw ConnectionLostError(forUser(message));
+}
+
+void throwBusy(std::string_view message) {
+    throw DatabaseBusyError(forUser(message));
 }
 
 void throwMissingProcedure(std::string_view name) {

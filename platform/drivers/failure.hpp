@@ -18,6 +18,10 @@ public:
 [[noreturn]] void throwServerState(std::string_view state, std::string_view message);
 /// The server's own message as a StorageFullError.
 [[noreturn]] void throwStorageFull(std::string_view message);
+/// The server's own message, or the client library's, as a ConnectionLostError.
+[[noreturn]] void throwConnectionLost(std::string_view message);
+/// The server's own message as a DatabaseBusyError.
+[[noreturn]] void throwBusy(std::string_view message);
 [[noreturn]] void throwMissingProcedure(std::string_view name);
 [[noreturn]] void throwUnknownParameter(std::string_view procedure, std::string_view parameter);
 

@@ -18,9 +18,6 @@ namespace {
 
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 
-/// Another payroll may keep the write lock, contract after contract, until it ends.
-constexpr int lockWaitMilliseconds = 10 * 60 * 1000;
-
 /// The one value of a statement that answers with one.
 std::string answerOf(sqlite3* handle, const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -51,7 +48,8 @@ void stopMemoryStatistics() {
     [[maybe_unused]] static const int status = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
-Connection openFile(const std::string& path, bool createIfMissing) {
+Connection openFile(const std::string& path, const ConnectOptions& options) {
+    const bool createIfMissing = options.createIfMissing;
     if (path.empty())
         throwServerError("falta el nombre del archivo");
     stopMemoryStatistics();
@@ -69,7 +67,7 @@ Connection openFile(const std::string& path, bool createIfMissing) {
         throw DatabaseError("La base de datos es de solo lectura: este usuario no puede escribir en su carpeta, donde "
                             "SQLite crea los archivos con los que escribe en ella.");
 
-    sqlite3_busy_timeout(handle, lockWaitMilliseconds);
+    sqlite3_busy_timeout(handle, static_cast<int>(options.lockWait.count()));
     // Otherwise a quoted name that is no column would be taken for a text.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     // Opening writes nothing to the file: reading its mode refuses a file that is no database, and only one that is
@@ -87,7 +85,7 @@ Connection openFile(const std::string& path, bool createIfMissing) {
 class SqliteDriver final : public Driver {
 public:
     SqliteDriver(const std::string& path, const ConnectOptions& options)
-        : connection_(openFile(path, options.createIfMissing)),
+        : connection_(openFile(path, options)),
           engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
           procedures_(connection_.get(), engineName_), recorder_(options.recorder) {}
 

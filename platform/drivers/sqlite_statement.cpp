@@ -22,8 +22,12 @@ using Handle = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 [[noreturn]] void throwLastError(sqlite3* connection) {
     const std::string_view message = sqlite3_errmsg(connection);
-    if (sqlite3_errcode(connection) == SQLITE_FULL)
-        throwStorageFull(message);
+    switch (sqlite3_errcode(connection)) {
+    case SQLITE_FULL: throwStorageFull(message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: throwBusy(message);
+    default: break;
+    }
     throwServerError(message, message.starts_with("no such table") || message.starts_with("no such column") ||
                                   contains(message, "has no column named"));
 }
