@@ -74,6 +74,10 @@ void refuseReadOnly(SDatabase& database) {
         throw DatabaseError("La base de datos es de solo lectura: la sesión no puede escribir en ella.");
 }
 
+DatabaseError cannotOpen(std::string_view name, const std::exception& error) {
+    return DatabaseError(withoutPasswords(fmt::format("No se pudo abrir \"{}\". {}", name, error.what()), name));
+}
+
 } // namespace
 
 std::unique_ptr<SDatabase> connectTo(std::string_view name, const ConnectOptions& options) {
@@ -82,7 +86,10 @@ std::unique_ptr<SDatabase> connectTo(std::string_view name, const ConnectOptions
         refuseReadOnly(*database);
         return database;
     } catch (const DatabaseError& error) {
-        throw DatabaseError(withoutPasswords(fmt::format("No se pudo abrir \"{}\". {}", name, error.what()), name));
+        throw cannotOpen(name, error);
+    } catch (const RunStoppingError& error) {
+        // Nothing has begun that could stop: the database cannot be opened, be it for a full disk or a lost server.
+        throw cannotOpen(name, error);
     }
 }
 

@@ -108,16 +108,19 @@ TEST_P(Transactions, NothingIsStoredOnceTheServerHasDroppedTheTransaction) {
         Transaction outer(database);
         const Transaction inner(database);
         pay(1);
-        EXPECT_THROW(database.execute(database.product() == Product::sqlite
-                                          ? "INSERT OR ROLLBACK INTO paid (employee) VALUES (1)"
-                                          : "SELECT pg_terminate_backend(pg_backend_pid())"),
-                     DatabaseError);
-        EXPECT_THROW(pay(2), DatabaseError);
-        EXPECT_THROW(database.execute("COMMIT"), DatabaseError);
+        if (database.product() == Product::sqlite) {
+            EXPECT_THROW(database.execute("INSERT OR ROLLBACK INTO paid (employee) VALUES (1)"), DatabaseError);
+            EXPECT_THROW(pay(2), DatabaseError);
+            EXPECT_THROW(database.execute("COMMIT"), DatabaseError);
+        } else {
+            EXPECT_THROW(database.execute("SELECT pg_terminate_backend(pg_backend_pid())"), ConnectionLostError);
+            EXPECT_THROW(pay(2), std::runtime_error);
+            EXPECT_THROW(database.execute("COMMIT"), std::runtime_error);
+        }
     }
     EXPECT_EQ(stored(), Values{});
     if (database.product() == Product::postgresql) {
-        EXPECT_THROW(pay(3), DatabaseError);
+        EXPECT_THROW(pay(3), std::runtime_error);
     }
 }
 
