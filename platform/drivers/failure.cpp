@@ -61,7 +61,7 @@ std::string_view wordsOf(Reason reason) {
     case Reason::noPermission: return "el usuario no tiene permiso";
     case Reason::readOnly: return "la base de datos es de solo lectura";
     case Reason::readOnlyMount: return "el disco está montado solo para lectura";
-    case Reason::busy: return "otra conexión tiene bloqueada la base de datos";
+    case Reason::busy: return "otra conexión tiene bloqueados los datos";
     case Reason::diskFull: return "el disco está lleno";
     case Reason::diskError: return "falló la lectura o la escritura del disco";
     case Reason::damaged: return "la base de datos está dañada";

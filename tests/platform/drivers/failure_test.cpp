@@ -1,3 +1,4 @@
+#include "platform/core/guards.hpp"
 #include "platform/drivers/connect.hpp"
 #include "tests/support/every_backend.hpp"
 
@@ -39,15 +40,11 @@ void asNobody(const std::function<void()>& action) {
     const bool isRoot = geteuid() == 0;
     if (isRoot)
         setfsuid(nobody);
-    try {
-        action();
-    } catch (...) {
+    const OnExit asBefore([isRoot] {
         if (isRoot)
             setfsuid(0);
-        throw;
-    }
-    if (isRoot)
-        setfsuid(0);
+    });
+    action();
 }
 
 class AFailedFile : public testing::Test {
@@ -78,15 +75,11 @@ TEST_F(AFailedFile, SaysWhyInSpanishAndKeepsWhatSQLiteSaid) {
     std::ifstream(database.name(), std::ios::binary).read(damaged.data(), std::streamsize(damaged.size()));
     std::fill(damaged.begin() + 4096, damaged.end(), 'x');
     const std::string damagedPath = file("dañada.db", damaged);
-    const auto locked = connectTo(database.name());
     const auto lockedNow = [&] {
-        locked->executeScript("BEGIN EXCLUSIVE");
-        try {
-            connectTo(database.name(), {.lockWait = std::chrono::milliseconds(0)})->select("SELECT * FROM paid");
-        } catch (...) {
-            locked->executeScript("ROLLBACK");
-            throw;
-        }
+        // Until the holder's connection closes.
+        const auto holder = connectTo(database.name());
+        holder->executeScript("BEGIN EXCLUSIVE");
+        connectTo(database.name(), {.lockWait = std::chrono::milliseconds(0)})->select("SELECT * FROM paid");
     };
     expectReasons({
         {"a file that does not exist", [&] { connectTo((folder / "nada.db").string()); }, "el archivo no existe",
@@ -102,7 +95,7 @@ TEST_F(AFailedFile, SaysWhyInSpanishAndKeepsWhatSQLiteSaid) {
          "file is not a database"},
         {"a damaged file", [&] { connectTo(damagedPath)->select("SELECT * FROM paid"); },
          "la base de datos está dañada", "database disk image is malformed"},
-        {"a file that another connection holds", lockedNow, "otra conexión tiene bloqueada la base de datos",
+        {"a file that another connection holds", lockedNow, "otra conexión tiene bloqueados los datos",
          "database is locked"},
         {"a key already taken", [&] { database->execute("INSERT INTO paid VALUES (1, 'y')"); },
          "ya hay una fila con la misma clave", "UNIQUE constraint failed: paid.employee"},
@@ -181,7 +174,7 @@ TEST_P(AFailedServer, SaysWhyInSpanishAndKeepsWhatTheServerSaid) {
          isOdbc ? refused : "la base de datos no existe en el servidor", "\"nada_de_nomina\" does not exist"},
         {"a table that the role may not read", [&] { connectTo(asReader)->select("SELECT * FROM paid"); },
          "el usuario no tiene permiso", "permission denied for table paid"},
-        {"a lock held too long", lockTimedOut, "otra conexión tiene bloqueada la base de datos", "lock timeout"},
+        {"a lock held too long", lockTimedOut, "otra conexión tiene bloqueados los datos", "lock timeout"},
         {"a key already taken",
          [&] {
              pay(7);
