@@ -5,6 +5,7 @@
 #include "platform/drivers/postgresql_server.hpp"
 
 #include <fmt/format.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <bit>
@@ -78,13 +79,45 @@ std::string tableChangedBy(std::string_view sql) {
     return std::string(table);
 }
 
+/// How long each step of connecting may wait for the server, as the connection's settings say: by default, for ever.
+int connectionWait(PGconn* connection) {
+    constexpr int shortest = 2;
+    constexpr int millisecondsPerSecond = 1000;
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfo(connection), PQconninfoFree);
+    for (const PQconninfoOption* option = options.get(); option != nullptr && option->keyword != nullptr; ++option)
+        if (option->val != nullptr && std::string_view(option->keyword) == "connect_timeout")
+            if (const auto seconds = parseInteger(option->val); seconds && *seconds > 0)
+                return static_cast<int>(std::max<std::int64_t>(*seconds, shortest)) * millisecondsPerSecond;
+    return -1;
+}
+
+/// Connects as PQconnectdb does, but a refusal's message carries its SQLSTATE, which tells a refused password or a
+/// missing database from a server that cannot be reached.
+PGconn* connectTellingWhy(const std::string& uri) {
+    PGconn* const connection = PQconnectStart(uri.c_str());
+    if (connection == nullptr || PQstatus(connection) == CONNECTION_BAD)
+        return connection;
+    PQsetErrorVerbosity(connection, PQERRORS_VERBOSE);
+    const int wait = connectionWait(connection);
+    for (PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+         status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED; status = PQconnectPoll(connection)) {
+        pollfd socket{.fd = PQsocket(connection),
+                      .events = static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT),
+                      .revents = 0};
+        if (poll(&socket, 1, wait) == 0)
+            break;
+    }
+    PQsetErrorVerbosity(connection, PQERRORS_DEFAULT);
+    return connection;
+}
+
 } // namespace
 
 PostgresqlConnection::PostgresqlConnection(const std::string& uri, StatementRecorder* recorder)
-    : handle_(PQconnectdb(uri.c_str()), PQfinish), recorder_(recorder) {
+    : handle_(connectTellingWhy(uri), PQfinish), recorder_(recorder) {
     PGconn* const connection = handle_.get();
     if (PQstatus(connection) != CONNECTION_OK)
-        fail(nullptr);
+        throwRefusedConnection(connection == nullptr ? "" : PQerrorMessage(connection));
     // libpq would print the server's notices on the standard error of the host.
     PQsetNoticeProcessor(
         connection, [](void*, const char*) {}, nullptr);

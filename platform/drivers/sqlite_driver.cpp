@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nomina {
 
@@ -22,10 +25,10 @@ using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 std::string answerOf(sqlite3* handle, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-        throwServerError(sqlite3_errmsg(handle));
+        throwLastError(handle);
     const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> finalized(statement, sqlite3_finalize);
     if (sqlite3_step(statement) != SQLITE_ROW)
-        throwServerError(sqlite3_errmsg(handle));
+        throwLastError(handle);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     return text == nullptr ? "" : text;
 }
@@ -42,6 +45,61 @@ bool canMakeFilesBeside(const std::string& path) {
     return mayWrite((path + "-wal").c_str(), W_OK) && mayWrite((path + "-shm").c_str(), W_OK);
 }
 
+/// A file system mounted for reading only, which no user can write to, whatever the file's permissions.
+bool isOnReadOnlyMount(const std::string& path) {
+    struct statvfs mount {};
+    return statvfs(path.c_str(), &mount) == 0 && (mount.f_flag & ST_RDONLY) != 0;
+}
+
+/// Why a file could not be opened. The system says only that something on the way is missing, also when a file that
+/// was to be made could not be, after which SQLite looks for one that it could only read.
+[[noreturn]] void throwCannotOpen(sqlite3* handle, const std::string& path, int status, bool createIfMissing) {
+    if (handle == nullptr)
+        throwFailure(Reason::unknown, sqlite3_errstr(status));
+    Reason reason = reasonOfSqlite(handle);
+    const std::filesystem::path given = std::filesystem::path(path).parent_path();
+    const std::string folder = given.empty() ? "." : given.string();
+    if (reason == Reason::missingFile && !std::filesystem::is_directory(folder))
+        reason = Reason::missingFolder;
+    else if (reason == Reason::missingFile && createIfMissing && isOnReadOnlyMount(folder))
+        reason = Reason::readOnlyMount;
+    else if (reason == Reason::missingFile && createIfMissing)
+        reason = Reason::noPermission;
+    throwFailure(reason, sqlite3_errmsg(handle));
+}
+
+/// The write-ahead log and its index that SQLite makes beside a database on opening it, as long as they may have to be
+/// removed: on a full disk opening fails after it made them, and before they hold anything.
+class FilesMadeBeside {
+public:
+    explicit FilesMadeBeside(const std::string& path) {
+        for (const char* suffix : {"-wal", "-shm"})
+            if (std::string file = path + suffix; path != ":memory:" && !std::filesystem::exists(file))
+                files_.push_back(std::move(file));
+    }
+    /// Removes them unless another connection has since begun to use them: its log's index has taken a whole region.
+    ~FilesMadeBeside() {
+        constexpr std::uintmax_t indexRegion = 32768;
+        std::error_code ignored;
+        const auto isUnused = [&](const std::string& file) {
+            // A file that is not there, as when the database keeps a rollback journal, is as good as unused.
+            const std::uintmax_t size = std::filesystem::file_size(file, ignored);
+            return size == static_cast<std::uintmax_t>(-1) || size < (file.ends_with("-wal") ? 1 : indexRegion);
+        };
+        if (!std::ranges::all_of(files_, isUnused))
+            return;
+        for (const std::string& file : files_)
+            std::filesystem::remove(file, ignored);
+    }
+    FilesMadeBeside(const FilesMadeBeside&) = delete;
+    FilesMadeBeside& operator=(const FilesMadeBeside&) = delete;
+
+    void keep() { files_.clear(); }
+
+private:
+    std::vector<std::string> files_;
+};
+
 /// SQLite counts the memory it takes under a lock of the whole process, and nothing here reads the count. Only before
 /// the first connection can the count be stopped; afterwards this does nothing.
 void stopMemoryStatistics() {
@@ -53,14 +111,17 @@ Connection openFile(const std::string& path, const ConnectOptions& options) {
     if (path.empty())
         throwServerError("falta el nombre del archivo");
     stopMemoryStatistics();
+    FilesMadeBeside madeBeside(path);
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     const int status = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     Connection connection(handle, sqlite3_close_v2);
     if (status != SQLITE_OK)
-        throwServerError(sqlite3_errstr(status));
+        throwCannotOpen(handle, path, status, createIfMissing);
     // A file that this user may only read is taken as read-only. Every use of the database writes, and what was begun
     // would fail contract after contract.
+    if (sqlite3_db_readonly(handle, "main") != 0 && isOnReadOnlyMount(path))
+        throw DatabaseError("La base de datos es de solo lectura: el disco en el que está se montó solo para lectura.");
     if (sqlite3_db_readonly(handle, "main") != 0)
         throw DatabaseError("La base de datos es de solo lectura: este usuario no puede escribir en el archivo.");
     if (!canMakeFilesBeside(path))
@@ -79,14 +140,14 @@ Connection openFile(const std::string& path, const ConnectOptions& options) {
     if (journal == "wal")
         executeSqlite(handle, "PRAGMA synchronous = NORMAL");
     executeSqlite(handle, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536");
+    madeBeside.keep();
     return connection;
 }
 
 class SqliteDriver final : public Driver {
 public:
     SqliteDriver(const std::string& path, const ConnectOptions& options)
-        : connection_(openFile(path, options)),
-          engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
+        : connection_(openFile(path, options)), engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
           procedures_(connection_.get(), engineName_), recorder_(options.recorder) {}
 
     Product product() const override { return Product::sqlite; }

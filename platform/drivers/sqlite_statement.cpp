@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -19,18 +20,6 @@ namespace nomina {
 namespace {
 
 using Handle = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-[[noreturn]] void throwLastError(sqlite3* connection) {
-    const std::string_view message = sqlite3_errmsg(connection);
-    switch (sqlite3_errcode(connection)) {
-    case SQLITE_FULL: throwStorageFull(message);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: throwBusy(message);
-    default: break;
-    }
-    throwServerError(message, message.starts_with("no such table") || message.starts_with("no such column") ||
-                                  contains(message, "has no column named"));
-}
 
 /// Null when SQLite refuses the text.
 Handle compile(sqlite3* connection, SqlSpan tokens) {
@@ -297,6 +286,44 @@ private:
 
 std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, SqlTokens tokens, StatementRecorder* recorder) {
     return std::make_unique<SqliteStatement>(connection, std::move(tokens), recorder);
+}
+
+Reason reasonOfSqlite(sqlite3* connection) {
+    const int code = sqlite3_extended_errcode(connection);
+    // What the system said counts only for a failure of the system's own.
+    const int systemError = sqlite3_system_errno(connection);
+    switch (code & 0xFF) {
+    case SQLITE_CANTOPEN:
+        switch (systemError) {
+        case ENOENT: return Reason::missingFile;
+        case EACCES:
+        case EPERM: return Reason::noPermission;
+        case EROFS: return Reason::readOnlyMount;
+        default: return Reason::cannotOpenFile;
+        }
+    case SQLITE_IOERR: return systemError == ENOSPC || systemError == EDQUOT ? Reason::diskFull : Reason::diskError;
+    case SQLITE_FULL: return Reason::diskFull;
+    case SQLITE_NOTADB: return Reason::notADatabase;
+    case SQLITE_CORRUPT: return Reason::damaged;
+    case SQLITE_READONLY: return Reason::readOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Reason::busy;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Reason::noPermission;
+    case SQLITE_CONSTRAINT:
+        return code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ? Reason::uniqueKeyTaken
+                                                                                        : Reason::unknown;
+    default: break;
+    }
+    // SQLite has no code of its own for these, only its words.
+    const std::string_view message = sqlite3_errmsg(connection);
+    const bool isMissingObject = message.starts_with("no such table") || message.starts_with("no such column") ||
+                                 contains(message, "has no column named");
+    return isMissingObject ? Reason::missingObject : Reason::unknown;
+}
+
+void throwLastError(sqlite3* connection) {
+    throwFailure(reasonOfSqlite(connection), sqlite3_errmsg(connection));
 }
 
 void executeSqlite(sqlite3* connection, const std::string& sql) {

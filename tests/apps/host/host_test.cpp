@@ -50,6 +50,7 @@ TEST_F(Host, TheProgramRefusesABadCommandLineInSpanish) {
     for (const auto& [arguments, complaint] : std::vector<std::pair<std::string, const char*>>{
              {"", "Indique una base de datos"},
              {empty.name(), "no tiene las tablas"},
+             {empty.name() + ".nada/nomina.db", "la carpeta del archivo no existe"},
              {database.name() + " --empresa 2", "La empresa 2 no existe."},
              {database.name() + " --empresa uno", "número entero"},
              {database.name() + " --usuario DEMASIADO", "entre 1 y 8 caracteres"},

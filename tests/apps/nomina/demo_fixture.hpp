@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +98,26 @@ private:
     static inline int made_ = 0;
     std::filesystem::path path_;
 };
+
+/// Runs a command in a mount namespace of its own, where a tmpfs of so many bytes is mounted over a folder. As root it
+/// needs no more; otherwise the kernel must let a user make a namespace. Returns the shell's exit code.
+inline int onSmallFilesystem(const std::string& folder, std::size_t bytes, const std::string& script) {
+    Words words{"unshare", "--mount", "--propagation", "private"};
+    if (geteuid() != 0)
+        words.insert(words.begin() + 1, {"--user", "--map-root-user"});
+    words.insert(words.end(),
+                 {"sh", "-ec", fmt::format("mount -t tmpfs -o size={} tmpfs {}\n{}", bytes, folder, script)});
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    pid_t id = 0;
+    if (posix_spawnp(&id, "unshare", nullptr, nullptr, pointers.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(id, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 /// A database that `nomina crear --demo` has filled.
 class DemoCompany {

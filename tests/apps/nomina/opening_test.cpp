@@ -69,7 +69,12 @@ TEST(OpeningADatabase, ARunThatWritesNothingLeavesTheFileAsItWas) {
          "La empresa 7 no existe"},
         {"another program's database", foreign, {}, "1", ExitCode::couldNotStart, "no tiene las tablas de nómina"},
         {"an empty file", plainFile(""), {}, "1", ExitCode::couldNotStart, "no tiene las tablas de nómina"},
-        {"a file that is no database", plainFile("hola\n"), {}, "1", ExitCode::couldNotStart, "file is not a database"},
+        {"a file that is no database",
+         plainFile("hola\n"),
+         {},
+         "1",
+         ExitCode::couldNotStart,
+         "el archivo no es una base de datos. Detalle: file is not a database"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -89,6 +94,41 @@ TEST(OpeningADatabase, ANewDatabaseKeepsAWriteAheadLog) {
     const std::string header = folder.contents().at("nomina.db").substr(0, 20);
     // The file format's read and write versions: 2 for a write-ahead log, 1 for a rollback journal.
     EXPECT_EQ(header.substr(18, 2), std::string("\x02\x02"));
+}
+
+TEST(OpeningADatabase, OnAFullOrReadOnlyDiskSaysSoAndLeavesNothingBehind) {
+    const Folder kept;
+    const Folder small;
+    const std::string database = createDemo(kept);
+    const std::string script = fmt::format(R"(
+        touch {0}/mounted
+        cp {0}/nomina.db {1}/
+        set +e
+        dd if=/dev/zero of={1}/relleno bs=4096 2>/dev/null
+        {2} liquidar {1}/nomina.db --empresa 1 --prototipo 1 --desde 2025-03-01 --hasta 2025-03-31 2>{0}/full
+        ls -A {1} >{0}/left
+        mount -o remount,ro {1}
+        {2} liquidar {1}/nomina.db --empresa 1 --prototipo 1 --desde 2025-03-01 --hasta 2025-03-31 2>{0}/readonly
+        {2} crear {1}/nueva.db 2>>{0}/readonly
+        true)",
+                                           kept.file(""), small.file(""), NOMINA_PATH);
+    const int exitCode = onSmallFilesystem(small.file(""), kept.contents().at("nomina.db").size() + 64 * 1024, script);
+    const auto files = kept.contents();
+    if (!files.contains("mounted"))
+        GTEST_SKIP() << "No small filesystem can be mounted here: that needs root, or namespaces for every user.";
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(files.at("full"),
+              fmt::format("nomina: No se pudo abrir \"{}/nomina.db\". Error de la base de datos: el disco "
+                          "está lleno. Detalle: disk I/O error\n",
+                          small.file("")));
+    EXPECT_EQ(files.at("left"), "nomina.db\nrelleno\n");
+    EXPECT_THAT(files.at("readonly"),
+                testing::MatchesRegex("nomina: No se pudo abrir .*nomina.db.*\\. La base de datos es "
+                                      "de solo lectura: el disco en el que está se montó solo "
+                                      "para lectura\\.\n"
+                                      "nomina: No se pudo abrir .*nueva.db.*\\. Error de la base "
+                                      "de datos: el disco está montado solo para lectura\\. "
+                                      "Detalle: unable to open database file\n"));
 }
 
 /// Files and sessions that this user may read but not write.

@@ -89,7 +89,7 @@ TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
     const DemoCompany demo(Backend::sqlite, contracts);
     const Printed full = liquidateMarchFillingUp(demo);
     EXPECT_EQ(full.code, ExitCode::incomplete);
-    EXPECT_THAT(full.err, HasSubstr("database or disk is full"));
+    EXPECT_THAT(full.err, HasSubstr("el disco está lleno. Detalle: database or disk is full"));
     EXPECT_EQ(std::ranges::count(full.err, '\n'), 1) << full.err;
     EXPECT_THAT(full.out, Not(HasSubstr("database or disk is full")));
 
@@ -118,26 +118,6 @@ TEST(StoppingAtAFullDisk, UnderOraNamesTheContractThatKeepsWhatWasWritten) {
     EXPECT_EQ(std::ranges::count(full.err, '\n'), 1) << full.err;
 }
 
-/// Runs a command in a mount namespace of its own, where a tmpfs of so many bytes is mounted over a folder. As root it
-/// needs no more; otherwise the kernel must let a user make a namespace. Returns the shell's exit code.
-int onSmallFilesystem(const std::string& folder, std::size_t bytes, const std::string& script) {
-    Words words{"unshare", "--mount", "--propagation", "private"};
-    if (geteuid() != 0)
-        words.insert(words.begin() + 1, {"--user", "--map-root-user"});
-    words.insert(words.end(),
-                 {"sh", "-ec", fmt::format("mount -t tmpfs -o size={} tmpfs {}\n{}", bytes, folder, script)});
-    std::vector<char*> pointers;
-    for (std::string& word : words)
-        pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    pid_t id = 0;
-    if (posix_spawnp(&id, "unshare", nullptr, nullptr, pointers.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(id, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(StoppingAtAFullDisk, OnARealFilesystemThatFillsUp) {
     constexpr int contracts = 60;
     const Folder kept;
@@ -161,7 +141,8 @@ TEST(StoppingAtAFullDisk, OnARealFilesystemThatFillsUp) {
         GTEST_SKIP() << "No small filesystem can be mounted here: that needs root, or namespaces for every user.";
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(files.at("code"), "2\n");
-    EXPECT_THAT(files.at("err"), HasSubstr("database or disk is full. Se detuvo la nómina"));
+    EXPECT_THAT(files.at("err"),
+                HasSubstr("el disco está lleno. Detalle: database or disk is full. Se detuvo la nómina"));
     EXPECT_EQ(std::ranges::count(files.at("err"), '\n'), 1) << files.at("err");
     const auto stored = connectTo(database);
     const int paid = stored->select("SELECT COUNT(DISTINCT cod_empl) AS paid FROM nm_preno").integer("paid");

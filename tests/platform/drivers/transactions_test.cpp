@@ -191,7 +191,8 @@ TEST(FullStorage, IsToldApartFromTheOtherFailures) {
         for (int payslip = 0; payslip < 100; ++payslip)
             database->execute("INSERT INTO payslip VALUES (:text)", {std::string(2000, 'x')});
     };
-    EXPECT_THAT(fill, testing::ThrowsMessage<StorageFullError>(testing::HasSubstr("database or disk is full")));
+    EXPECT_THAT(fill, testing::ThrowsMessage<StorageFullError>(
+                          testing::HasSubstr("el disco está lleno. Detalle: database or disk is full")));
 
     EXPECT_THROW(throwServerState("53100", "could not extend file: No space left on device"), StorageFullError);
     EXPECT_THROW(throwServerState("23505", "duplicate key value"), DatabaseError);
