@@ -1,9 +1,12 @@
 #include "engine/days_bases/days_and_bases.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/text.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace nomina {
@@ -25,6 +28,45 @@ constexpr std::string_view bracketsFromTop = R"(
     SELECT val_inic, val_fina, val_rang, por_rang FROM nm_deran
      WHERE cod_empr = :company AND cod_rang = :code AND val_fina IS NOT NULL
      ORDER BY val_fina DESC, COALESCE(val_inic, 0))";
+
+/// What a formula asks of its concept's base and range by naming a variable.
+enum class Need : std::uint8_t {
+    baseCode,  ///< The base prototype's code, and no work beyond finding it.
+    baseValue, ///< The base itself, worked out over the prototype.
+    bracket,   ///< The bracket of the range table that holds the range variable.
+};
+
+struct NameNeed {
+    std::string_view name;
+    Need need;
+};
+
+/// Every name whose answer depends on the base or the bracket: without it, the name reads 0 and the concept pays or
+/// deducts as if there were no base. A new name that reads GExcod_base, GExval_base or the bracket belongs here.
+constexpr std::array
+    namesThatNeed{
+        NameNeed{"COD_BASE", Need::baseCode},
+        NameNeed{"BAS_SINC", Need::baseCode}, // the net of the prototype's concepts over the employee's contracts
+        NameNeed{"DIA_FACT", Need::baseCode}, // the novelties of the prototype's concepts, weighed by their balances
+        NameNeed{"VAL_NETO", Need::baseCode}, // the net of the prototype's concepts in the contract's pre-payroll
+        NameNeed{"VAL_BASE", Need::baseValue},
+        NameNeed{"VAL_BONI", Need::baseValue}, // the bonus for services, a share of the base
+        NameNeed{"VAL_RANG", Need::bracket},
+        NameNeed{"POR_RANG", Need::bracket},
+        NameNeed{"INI_RANG", Need::bracket},
+        NameNeed{"FIN_RANG", Need::bracket},
+    };
+
+/// What the formulas of a concept ask of its base and range.
+class Needs {
+public:
+    bool has(Need need) const { return needed_[static_cast<std::size_t>(need)]; }
+    bool any() const { return std::ranges::find(needed_, true) != needed_.end(); }
+    void add(Need need) { needed_[static_cast<std::size_t>(need)] = true; }
+
+private:
+    std::array<bool, 3> needed_{};
+};
 
 constexpr std::string_view noBeneficiaries = "No existe un registro en beneficiarios especiales";
 constexpr std::string_view noBenefits = "No existe un registro en beneficios especiales";
@@ -72,19 +114,17 @@ public:
     BaseAndRange(DaysAndBases& engine, const Row& conceptRow, int group, std::string_view whenGroupHasNone)
         : engine_(engine), concept_(conceptRow), group_(group), whenGroupHasNone_(whenGroupHasNone) {}
 
-    /// Works out only what the formulas name. Any of `baseNames` asks for the value of the base.
-    void publish(const BaseRequest& request, const RunningTotals& totals,
-                 std::initializer_list<std::string_view> baseNames) {
-        const bool needsValue = hasBase() && mentions(baseNames);
-        if (!needsValue && !(hasBase() && mentions({"COD_BASE"})) &&
-            !(hasRange() && mentions({"VAL_RANG", "POR_RANG", "INI_RANG", "FIN_RANG"}))) {
+    /// Works out only what the formulas that value the concept name, `noveltyFormula` among them.
+    void publish(const BaseRequest& request, const RunningTotals& totals, std::string_view noveltyFormula) {
+        const Needs needs = needsOf(noveltyFormula);
+        if (!needs.any()) {
             publishNothing(totals);
             return;
         }
         readGroupChoice();
         const int prototype = basePrototype();
         const PrototypePosition position(request.QryPrototipos);
-        engine_.GExval_base = needsValue ? engine_.pNmCalBase(request, prototype) : 0;
+        engine_.GExval_base = needs.has(Need::baseValue) ? engine_.pNmCalBase(request, prototype) : 0;
         publishRest(prototype, totals);
     }
 
@@ -109,9 +149,22 @@ private:
     }
     int conceptCode() const { return concept_.integer("cod_conc"); }
 
-    bool mentions(std::initializer_list<std::string_view> names) const {
-        return std::ranges::any_of(names,
-                                   [&](std::string_view name) { return engine_.FBoItemEnFormula(concept_, name); });
+    /// What the concept's formulas ask for, of what it manages. The range variable counts too once there is work,
+    /// since it is evaluated whenever the concept manages a range.
+    Needs needsOf(std::string_view noveltyFormula) const {
+        Needs needs;
+        const auto addWhatIsNamed = [&](auto isNamed) {
+            for (const auto& [name, need] : namesThatNeed) {
+                if (!needs.has(need) && (need == Need::bracket ? hasRange() : hasBase()) && isNamed(name))
+                    needs.add(need);
+            }
+        };
+        addWhatIsNamed([&](std::string_view name) { return engine_.FBoItemEnFormula(concept_, name, noveltyFormula); });
+        if (needs.any() && hasRange()) {
+            const std::string rangeVariable = concept_.text("var_rang");
+            addWhatIsNamed([&](std::string_view name) { return contains(rangeVariable, name); });
+        }
+        return needs;
     }
 
     void readGroupChoice() {
@@ -189,14 +242,15 @@ private:
 
 } // namespace
 
-void DaysAndBases::PNmCalBaseRango(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals) {
+void DaysAndBases::PNmCalBaseRango(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,
+                                   std::string_view noveltyFormula) {
     BaseAndRange(*this, conceptRow, request.QryEmpleados.integer("cod_gpro"), noBeneficiaries)
-        .publish(request, totals, {"VAL_BASE", "VAL_BONI"});
+        .publish(request, totals, noveltyFormula);
 }
 
 void DaysAndBases::PNmCalBaseRangoInt(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,
                                       int pSmCodGpro) {
-    BaseAndRange(*this, conceptRow, pSmCodGpro, noBenefits).publish(request, totals, {"VAL_BASE"});
+    BaseAndRange(*this, conceptRow, pSmCodGpro, noBenefits).publish(request, totals, {});
 }
 
 void DaysAndBases::PNmCalBaseRangoCo19(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,

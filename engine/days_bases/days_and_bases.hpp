@@ -183,8 +183,10 @@ public:
     Extended ConceptoTempEspc(const Row& employee, int PSiCodConc, Date PDtFecFina) const;
 
     // base_and_range.cpp
-    /// Publishes a concept's base and bracket, as far as its formulas ask for them, and the totals so far.
-    void PNmCalBaseRango(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals);
+    /// Publishes a concept's base and bracket, as far as the formulas that value it ask for them, and the totals so
+    /// far. A novelty in a payroll of benefits is valued by its own formula, as Foundation::noveltyFormula() gives it.
+    void PNmCalBaseRango(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,
+                         std::string_view noveltyFormula = {});
     /// The same for a given group of employees.
     void PNmCalBaseRangoInt(const BaseRequest& request, const Row& conceptRow, const RunningTotals& totals,
                             int pSmCodGpro);

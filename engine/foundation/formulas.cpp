@@ -284,7 +284,9 @@ PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
     return outcome;
 }
 
-bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc) {
+bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc, std::string_view noveltyFormula) {
+    if (contains(noveltyFormula, PstVarBusc))
+        return true;
     // A single pair is evaluated in capitals, however it was typed.
     if (hasSinglePair(conceptRow))
         return anyFormula(conceptRow, [&](std::string_view text) { return containsInCapitals(text, PstVarBusc); });
@@ -293,6 +295,11 @@ bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVar
             return true;
     }
     return false;
+}
+
+std::string Foundation::noveltyFormula(const Row& novelty, PayrollType PChTipNomi) const {
+    const std::string_view column = noveltyFormulaColumn(PChTipNomi, GDtfec_pago);
+    return column.empty() ? std::string() : novelty.text(column);
 }
 
 bool Foundation::PNmValidarEvaluacion(std::string_view pStForEval) {

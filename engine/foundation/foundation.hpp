@@ -186,8 +186,11 @@ public:
     ConceptValue PNmValorConcepto(const Row& conceptRow, const Row* novelty, PayrollType PChTipNomi,
                                   FormulaKind pChTipForm);
     PairResult PNmEvaluarConcepto(const FormulaPair& formulas);
-    /// Whether any of a concept's formulas contains a text.
-    bool FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc);
+    /// Whether any formula that values the concept at hand contains a text: one of the concept's own, or the formula
+    /// of the novelty being valued, as noveltyFormula() gives it.
+    bool FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc, std::string_view noveltyFormula = {});
+    /// The novelty's own formula, which values it in place of the concept's in a payroll of benefits; empty in another.
+    std::string noveltyFormula(const Row& novelty, PayrollType PChTipNomi) const;
     /// Whether a condition holds, taken as it stands.
     bool PNmValidarEvaluacion(std::string_view pStForEval);
     /// How the text being evaluated marks a name.

@@ -24,19 +24,23 @@ bool covidMeasureApplies(const Liquidation& engine, const ConceptArguments& call
     return engine.gBoLiqCovid19 && DateRange{engine.gDtFecIc19, engine.gDtFecFc19}.contains(call.PDtFecLiqu);
 }
 
+std::string formulaOf(const Liquidation& engine, const ConceptArguments& call, const Row* novelty) {
+    return novelty != nullptr ? engine.noveltyFormula(*novelty, call.PChTipNomi) : std::string();
+}
+
 } // namespace
 
-bool publishBase(Liquidation& engine, const ConceptArguments& call) {
+bool publishBase(Liquidation& engine, const ConceptArguments& call, const Row* novelty) {
     if (!managesBaseOrRange(call.QryConceptos))
         return false;
     engine.gExCodConc = engine.gSmCodConc;
-    engine.PNmCalBaseRango(baseRequestOf(call), call.QryConceptos, call.totals);
+    engine.PNmCalBaseRango(baseRequestOf(call), call.QryConceptos, call.totals, formulaOf(engine, call, novelty));
     return true;
 }
 
-bool publishCovidBase(Liquidation& engine, const ConceptArguments& call, int covidConcept) {
+bool publishCovidBase(Liquidation& engine, const ConceptArguments& call, int covidConcept, const Row* novelty) {
     if (!isCovidConcept(engine, call, covidConcept) || !managesBaseOrRange(call.QryConceptos) ||
-        !engine.FBoItemEnFormula(call.QryConceptos, "BAS_CO19"))
+        !engine.FBoItemEnFormula(call.QryConceptos, "BAS_CO19", formulaOf(engine, call, novelty)))
         return false;
     if (covidMeasureApplies(engine, call)) {
         engine.gExCodConc = engine.gSmCodConc;

@@ -90,8 +90,8 @@ Due instalmentDue(const Novelty& novelty) {
     const Extended balance = novelty.row.number("sal_nove") - deducted.asNumber();
     publish(novelty, balance);
     engine.gStabr_apli = novelty.row.isNull("abr_apli") ? std::string(unknownOrigin) : novelty.row.text("abr_apli");
-    if (!publishCovidBase(engine, novelty.call, engine.gSmZ0000196))
-        publishBase(engine, novelty.call);
+    if (!publishCovidBase(engine, novelty.call, engine.gSmZ0000196, &novelty.row))
+        publishBase(engine, novelty.call, &novelty.row);
 
     Line line = valuedLine(novelty, isFullyDeducted(novelty, deducted));
     if (novelty.runsDownABalance() && engine.gStTipLide != "S")

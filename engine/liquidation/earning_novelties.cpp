@@ -62,7 +62,7 @@ void liquidateEarning(const Novelty& novelty) {
     noteIncapacity(novelty);
     publish(novelty, balance);
     engine.GExsal_desc = balance;
-    publishBase(engine, call);
+    publishBase(engine, call, &novelty.row);
 
     Line line = valuedLine(novelty, isAlreadyPaid(novelty));
     if (novelty.runsDownABalance())

@@ -80,11 +80,13 @@ Amount leftToSettle(Liquidation& engine, const ConceptArguments& call, Amount am
 
 // concept_base.cpp
 
-/// Whether a concept manages a base or a range; if so, publishes them.
-bool publishBase(Liquidation& engine, const ConceptArguments& call);
+/// Whether a concept manages a base or a range; if so, publishes them for the concept or, when given, the novelty of
+/// it that is about to be valued.
+bool publishBase(Liquidation& engine, const ConceptArguments& call, const Row* novelty = nullptr);
 /// Whether the call's concept is `covidConcept` and wants the COVID-19 base; if so, publishes it while the measure
 /// lasts.
-bool publishCovidBase(Liquidation& engine, const ConceptArguments& call, int covidConcept);
+bool publishCovidBase(Liquidation& engine, const ConceptArguments& call, int covidConcept,
+                      const Row* novelty = nullptr);
 /// The base that a formula recorded, when above 0; else the concept's.
 Extended baseOf(const Liquidation& engine, const ConceptValue& valued);
 

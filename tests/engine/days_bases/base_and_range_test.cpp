@@ -35,7 +35,9 @@ protected:
         update("nm_conce", conceptFields);
         stand(march);
     }
-    void publish() { engine.PNmCalBaseRango(request(), data.QryConceptos, soFar); }
+    void publish(std::string_view noveltyFormula = {}) {
+        engine.PNmCalBaseRango(request(), data.QryConceptos, soFar, noveltyFormula);
+    }
     /// The base, its prototype, and the bracket's value, percentage and bounds.
     using Published = std::vector<Extended>;
     Published published() const {
@@ -48,17 +50,39 @@ protected:
 TEST_F(BaseAndRange, OnlyWhatTheFormulasNameIsWorkedOut) {
     const Published all{540, basePrototype, 2, 19, 540, 1000};
     const Published withoutValue{0, basePrototype, 1, 0, 0, 540};
-    const std::vector<std::pair<std::string, Published>> cases{
-        {"VAL_BASE", all},          {"val_base", all},          {"VAL_BONI", all},
-        {"COD_BASE", withoutValue}, {"FIN_RANG", withoutValue}, {"100", {0, 0, 0, 0, 0, 0}},
+    const Published nothing{0, 0, 0, 0, 0, 0};
+    // The concept's formula, the range variable, and the novelty's own formula.
+    const std::vector<std::tuple<std::string, std::string, std::string, Published>> cases{
+        {"VAL_BASE", "VAL_BASE", "", all},
+        {"val_base", "VAL_BASE", "", all},
+        {"VAL_BONI", "VAL_BASE", "", all},
+        {"100", "VAL_BASE", "VAL_BASE / 30", all},
+        {"100", "VAL_BASE", "val_base / 30", nothing},
+        {"FIN_RANG", "VAL_BASE", "", all},
+        {"FIN_RANG", "DIA_TRAB", "", withoutValue},
+        {"COD_BASE", "DIA_TRAB", "", withoutValue},
+        {"VAL_NETO * 0.5", "DIA_TRAB", "", withoutValue},
+        {"BAS_SINC", "DIA_TRAB", "", withoutValue},
+        {"100", "DIA_TRAB", "DIA_FACT * 5", withoutValue},
+        {"100", "VAL_BASE", "", nothing},
     };
-    for (const auto& [formula, expected] : cases) {
-        SCOPED_TRACE(formula);
-        change({{"fli_auto", formula}});
-        publish();
+    for (const auto& [formula, rangeVariable, noveltyFormula, expected] : cases) {
+        SCOPED_TRACE(formula + ", " + rangeVariable + ", " + noveltyFormula);
+        change({{"fli_auto", formula}, {"var_rang", rangeVariable}});
+        publish(noveltyFormula);
         EXPECT_EQ(published(), expected);
         EXPECT_EQ(engine.GExtot_egre, 20);
     }
+}
+
+TEST_F(BaseAndRange, TheRangeVariableAsksOnlyForWhatTheConceptManages) {
+    change({{"fli_auto", "COD_BASE"}, {"man_rang", "N"}});
+    publish();
+    EXPECT_EQ(published(), (Published{0, basePrototype, 0, 0, 0, 0}));
+
+    change({{"fli_auto", "FIN_RANG"}, {"man_rang", "S"}, {"man_base", "N"}});
+    publish();
+    EXPECT_EQ(published(), (Published{0, 0, 1, 0, 0, 540}));
 }
 
 TEST_F(BaseAndRange, YearsAreLookedUpAsDays) {
@@ -85,6 +109,11 @@ TEST_F(BaseAndRange, AGroupOfEmployeesCanHaveItsOwnBaseAndTable) {
     EXPECT_EQ(failureOf([&] { publishFor(3); }), "No existe un registro en beneficios especiales");
     publishFor(2);
     EXPECT_EQ(published(), (Published{540, basePrototype, 2, 19, 540, 1000}));
+
+    // The bonus for services is a share of the base, for a group too.
+    change({{"fli_auto", "VAL_BONI"}, {"var_rang", "DIA_TRAB"}});
+    publishFor(2);
+    EXPECT_EQ(engine.GExval_base, 540);
 }
 
 TEST_F(BaseAndRange, TheCovidBaseIsPublishedApartWhateverTheFormulas) {

@@ -120,13 +120,14 @@ TEST_F(Formulas, BenefitPayrollsTakeTheNoveltysOwnFormula) {
     const Dataset novelty =
         database->select("SELECT '1' AS for_pri1, '2' AS for_pri2, '3' AS for_vaca, NULL AS for_cesa");
     using enum PayrollType;
-    for (const auto& [type, paid, expected] : {std::tuple{bonus, "2025-06-30", 1},
-                                               {bonus, "2025-07-01", 2},
-                                               {vacation, "2025-07-01", 3},
-                                               {severance, "2025-07-01", 0},
-                                               {settlement, "2025-07-01", 9}}) {
+    for (const auto& [type, paid, expected, formula] : {std::tuple{bonus, "2025-06-30", 1, "1"},
+                                                        {bonus, "2025-07-01", 2, "2"},
+                                                        {vacation, "2025-07-01", 3, "3"},
+                                                        {severance, "2025-07-01", 0, ""},
+                                                        {settlement, "2025-07-01", 9, ""}}) {
         engine.GDtfec_pago = on(paid);
         EXPECT_EQ(engine.PNmValorConcepto(data.QryConceptos, &novelty, type, FormulaKind::novelty).value, expected);
+        EXPECT_EQ(engine.noveltyFormula(novelty, type), formula);
     }
     EXPECT_EQ(engine.PNmValorConcepto(data.QryConceptos, &novelty, bonus, FormulaKind::automatic).value, 8);
     EXPECT_THAT([&] { engine.PNmValorConcepto(data.QryConceptos, nullptr, bonus, FormulaKind::novelty); },
@@ -164,6 +165,10 @@ TEST_F(Formulas, ANameIsSoughtInTheFormulasAsTheyWillBeEvaluated) {
     EXPECT_TRUE(mentions("COD_BASE"));
     for (const char* name : {"VAL_BASE", "VAL_RANG", "POR_RANG"})
         EXPECT_FALSE(mentions(name)) << name;
+
+    // A novelty's own formula is evaluated as it was typed.
+    EXPECT_TRUE(engine.FBoItemEnFormula(data.QryConceptos, "VAL_BASE", "VAL_BASE / 30"));
+    EXPECT_FALSE(engine.FBoItemEnFormula(data.QryConceptos, "VAL_BASE", "val_base / 30"));
 }
 
 TEST_F(Formulas, AConditionIsCheckedAsItStands) {
