@@ -69,7 +69,7 @@ void requireDisplay() {
 
 int run(int argc, char** argv) {
     const Options options = readOptions(argc, argv);
-    const auto database = connectTo(options.database);
+    const auto database = connectTo(options.database, {.lockWait = overtimeLockWait});
     signIn(*database, options);
     ApplicationServer server(*database, overtimeServer());
 

@@ -17,6 +17,10 @@ SELECT ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_FORM, TEX_NOTA
   FROM GN_NOTAS
  WHERE COD_EMPR = :COD_EMPR AND COD_FORM = :COD_FORM)";
 constexpr auto userKindSql = "SELECT TIP_USUA FROM GN_USUAR WHERE UPPER(COD_USUA) = :user";
+// The database's own words say nothing to a person about what to do, nor that nothing typed is lost.
+constexpr auto busyReading = "Otro programa está usando la base de datos: espere unos momentos y vuelva a intentarlo.";
+constexpr auto busyWriting =
+    "Otro programa está usando la base de datos. Lo que escribió se conserva: espere unos momentos y guárdelo de nuevo.";
 
 /// Whether the change gives its row a key that another row has.
 bool repeatsKey(SDatabase& database, const Provider& provider, const RowChange& change) {
@@ -66,16 +70,24 @@ Dataset ApplicationServer::fetch(const ProviderRequest& request) {
     std::string sql = request.commandText.empty() ? source.sql : request.commandText;
     if (!source.order.empty())
         sql += "\nORDER BY " + source.order;
-    return database_.select(sql, request.values);
+    try {
+        return database_.select(sql, request.values);
+    } catch (const DatabaseBusyError&) {
+        throw DatabaseBusyError(busyReading);
+    }
 }
 
 void ApplicationServer::apply(const std::string& providerName, const RowChange& change) {
     const Provider& target = provider(providerName);
     if (target.table.empty())
         throw Error(fmt::format("El proveedor {} es de solo lectura.", providerName));
-    if (repeatsKey(database_, target, change))
-        throw DatabaseError("No se puede guardar: ya existe un registro con la misma clave.");
-    writeChange(database_, target.table, change);
+    try {
+        if (repeatsKey(database_, target, change))
+            throw DatabaseError("No se puede guardar: ya existe un registro con la misma clave.");
+        writeChange(database_, target.table, change);
+    } catch (const DatabaseBusyError&) {
+        throw DatabaseBusyError(busyWriting);
+    }
 }
 
 std::vector<std::string> ApplicationServer::BuscarPathProgramaArreglo(const std::vector<std::string>& programs,

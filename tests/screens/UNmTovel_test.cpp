@@ -14,6 +14,8 @@ using testing::Not;
 using testing::StartsWith;
 
 constexpr auto saveQuestion = "Hay cambios sin guardar. ¿Desea guardarlos?";
+constexpr auto busyMessage =
+    "Otro programa está usando la base de datos. Lo que escribió se conserva: espere unos momentos y guárdelo de nuevo.";
 
 class Screen : public OvertimeScreen {
 protected:
@@ -90,6 +92,20 @@ TEST_F(Screen, AFailedPostSaysSoAndKeepsTheEdit) {
     EXPECT_THAT(user.messages(), ElementsAre(HasSubstr("ya existe un registro"), HasSubstr("no está disponible")));
     EXPECT_EQ(textOf(form, "MAX_HOEX"), "20");
     EXPECT_THAT(stored("SELECT max_hoex FROM nm_tovel"), ElementsAre(48));
+}
+
+TEST_F(Screen, ASaveWhileAnotherProgramWritesSaysSoWithinSecondsAndCanBeDoneAgain) {
+    std::optional<AnotherProgramWriting> other(std::in_place, database);
+    typeInto(form, "MAX_HOEX", "20");
+    const auto start = std::chrono::steady_clock::now();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * overtimeLockWait);
+    EXPECT_THAT(user.messages(), ElementsAre(busyMessage));
+    EXPECT_EQ(textOf(form, "MAX_HOEX"), "20");
+
+    other.reset();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_THAT(stored("SELECT max_hoex, act_esta FROM nm_tovel"), ElementsAre(20, "M"));
 }
 
 TEST_F(Screen, ChangingCompanyAsksAboutAnEdit) {
