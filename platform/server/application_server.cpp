@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace nomina {
 namespace {
 
@@ -39,20 +42,38 @@ bool repeatsKey(SDatabase& database, const Provider& provider, const RowChange& 
     return isNewKey && !database.select(sql, values).isEmpty();
 }
 
+/// The files of an SQLite database, its own and those of any database attached to it, as SQLite found them. A
+/// server's database has none.
+std::vector<std::string> filesOf(SDatabase& database) {
+    std::vector<std::string> files;
+    if (database.product() != Product::sqlite)
+        return files;
+    for (const Row attached : database.select("PRAGMA database_list"))
+        if (std::string file = attached.text("file"); !file.empty())
+            files.push_back(std::move(file));
+    return files;
+}
+
 } // namespace
 
 ApplicationServer::ApplicationServer(SDatabase& database, ServerDefinition definition)
     : database_(database), definition_(std::move(definition)),
-      login_(session().gStCodiUsua + " " + session().gStPassUsua + " ") {
+      login_(session().gStCodiUsua + " " + session().gStPassUsua + " "), files_(filesOf(database)) {
     definition_.providers.insert({companiesProvider, {.sql = companiesSql, .order = "COD_EMPR"}});
     definition_.providers.insert(
         {notesProvider, {.sql = notesSql, .table = "GN_NOTAS", .key = {"COD_EMPR", "COD_FORM"}}});
     definition_.providers.insert({scratchProvider, {.order = "1"}});
     session().servers[{definition_.guid, definition_.name}] = this;
+    std::ranges::copy(files_, std::back_inserter(session().databaseFiles));
 }
 
 ApplicationServer::~ApplicationServer() {
     std::erase_if(session().servers, [this](const auto& entry) { return entry.second == this; });
+    // Only this server's own: another may stand on the same database.
+    std::vector<std::string>& files = session().databaseFiles;
+    for (const std::string& file : files_)
+        if (const auto found = std::ranges::find(files, file); found != files.end())
+            files.erase(found);
 }
 
 const Provider& ApplicationServer::provider(const std::string& name) const {
