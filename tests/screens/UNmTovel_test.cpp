@@ -280,6 +280,36 @@ TEST_F(Screen, APickListShowsWhatIsStoredAndIsGoneThroughLikeAnyCell) {
                 ElementsAre("N", on("2026-12-30")));
 }
 
+TEST_F(Screen, OnlyF4AltDownAndTheButtonDropAPickListDown) {
+    database->execute("INSERT INTO nm_pheag (cod_empr, cod_nive, fnr_desd, fnr_hast) "
+                      "VALUES (1, '02', '2026-01-01', '2026-12-31')");
+    stepCompany(Qt::Key_Down);
+    stepCompany(Qt::Key_Up);
+    QTableView& norms = showGrid("DBGrdNivCarg");
+    const auto isDropped = [&norms] {
+        return std::ranges::any_of(norms.viewport()->findChildren<QComboBox*>(),
+                                   [](const QComboBox* editor) { return editor->view()->isVisible(); });
+    };
+    for (const auto& [key, modifiers, drops] : {std::tuple{Qt::Key_F4, Qt::NoModifier, true},
+                                                {Qt::Key_Down, Qt::AltModifier, true},
+                                                {Qt::Key_Space, Qt::NoModifier, false}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        clickCell(norms, 0, 7);
+        press(key, modifiers);
+        EXPECT_EQ(isDropped(), drops);
+        EXPECT_EQ(norms.currentIndex().row(), 0);
+        // Up the list, and out of the cell.
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+    }
+    clickCell(norms, 0, 7);
+    press(Qt::Key_F2);
+    press(Qt::Key_Space);
+    EXPECT_FALSE(isDropped());
+    EXPECT_FALSE(rules.QryNmPheag.isEditing());
+    EXPECT_THAT(stored("SELECT ctl_rnoc FROM nm_pheag"), ElementsAre(Variant(), Variant()));
+}
+
 TEST_F(Screen, AGridStaysOnARowThatCannotBePosted) {
     QTableView& grid = showGrid("DBGrdNivCarg");
     clickCell(grid, 0, 0);
