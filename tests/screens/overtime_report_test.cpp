@@ -2,6 +2,7 @@
 #include "platform/core/guards.hpp"
 #include "platform/ui/report_preview.hpp"
 
+#include <QAbstractProxyModel>
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -175,6 +176,33 @@ TEST_F(BesideTheDatabase, AReportIsNeverWrittenOverTheDatabasesFilesByAnyPath) {
     typeInto(form, "MAX_HOEX", "20");
     click(child(form, "ZNavegador"), "post");
     EXPECT_EQ(readElsewhere("SELECT max_hoex, act_esta FROM nm_tovel"), "20.0|M\n");
+}
+
+TEST_F(OvertimeReport, TheFileDialogGivesSizesAndDatesAsTheScreenDoes) {
+    QFile earlier(folder.filePath("marzo.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write(QByteArray(1536, 'x'));
+    earlier.flush();
+    earlier.setFileTime({{2026, 3, 2}, {10, 30}}, QFileDevice::FileModificationTime);
+    earlier.close();
+
+    user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
+    user.inDialog([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.setDirectory(folder.path());
+        files.setViewMode(QFileDialog::Detail);
+        const auto& list = child<QFileSystemModel>(dialog);
+        const auto& view = child<QAbstractItemView>(dialog, "treeView");
+        const auto shown = [&](int column) {
+            const QModelIndex listed = list.index(earlier.fileName(), column);
+            const auto* proxy = qobject_cast<const QAbstractProxyModel*>(view.model());
+            return (proxy ? proxy->mapFromSource(listed) : listed).data().toString().toStdString();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(1).empty(); }));
+        EXPECT_EQ(shown(1), "1,50 KiB");
+        EXPECT_THAT(shown(3), testing::StartsWith("2/03/26 10:30"));
+    });
+    click(form, "spbPreview");
 }
 
 TEST_F(OvertimeReport, ThePdfHoldsEveryBand) {
