@@ -25,8 +25,8 @@ struct ServerDefinition {
 /// An application server inside the process: named providers over one database.
 ///
 /// It is registered in the session for as long as it lives, with the files of its database, and serves the user who
-/// was signed in when it started.
-/// A lock of another program that outlasts the database's wait fails as a DatabaseBusyError in words for that user.
+/// was signed in when it started. A lock of another program that outlasts the database's wait fails as a
+/// DatabaseBusyError in words for that user.
 class ApplicationServer : public RemoteServer {
 public:
     ApplicationServer(SDatabase& database, ServerDefinition definition);
