@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <array>
+#include <cstdlib>
 
 namespace nomina {
 namespace {
@@ -60,21 +64,46 @@ void signIn(SDatabase& database, const Options& options) {
     session().gStCodiUsua = options.user;
 }
 
+constexpr std::array desktopVariables{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
 void requireDisplay() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* variable : desktopVariables)
         if (!qEnvironmentVariableIsEmpty(variable))
             return;
     throw Error("No hay un escritorio gráfico en el que mostrar la pantalla.");
 }
 
+/// The desktop that the environment names, as "DISPLAY=:0".
+std::string namedDesktop() {
+    std::vector<std::string> settings;
+    for (const char* variable : desktopVariables)
+        if (!qEnvironmentVariableIsEmpty(variable))
+            settings.push_back(fmt::format("{}={}", variable, qgetenv(variable).toStdString()));
+    return fmt::format("{}", fmt::join(settings, ", "));
+}
+
+/// Qt ends the program when it reaches no desktop, in English words for whoever installed it, and its warnings on the
+/// way say the same. The desktop is for the user to see to: the program says which one it could not reach, and fails
+/// as it does for any other reason.
+void refuseUnreachableDesktop(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg)
+        return;
+    fmt::print(stderr, "nomina-host: No se puede llegar al escritorio gráfico ({}) en el que mostrar la pantalla.\n",
+               namedDesktop());
+    // Qt is halfway through starting, and could not be taken down in order.
+    std::_Exit(EXIT_FAILURE);
+}
+
 int run(int argc, char** argv) {
     const Options options = readOptions(argc, argv);
-    const auto database = connectTo(options.database);
+    const auto database = connectTo(options.database, {.lockWait = overtimeLockWait});
     signIn(*database, options);
     ApplicationServer server(*database, overtimeServer());
 
     requireDisplay();
+    const QtMessageHandler usualHandler = qInstallMessageHandler(refuseUnreachableDesktop);
     const QApplication application(argc, argv);
+    qInstallMessageHandler(usualHandler);
     useSpanish();
     HostWindow window(QApplication::applicationDirPath().toStdString() + "/../lib/CNmTovel.ovxl");
     window.show();

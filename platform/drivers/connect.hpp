@@ -15,7 +15,8 @@ struct ConnectOptions {
     std::string engineName;       ///< The family to go by; when empty the server's own, and "MSSQL" for a file.
     StatementRecorder* recorder = nullptr; ///< Outlives the connection. Not heeded by ODBC.
     /// How long a statement waits for a lock that another connection holds before it fails with DatabaseBusyError. A
-    /// payroll run waits for another that keeps the write lock contract after contract; a person should not.
+    /// payroll run waits for another that keeps the write lock contract after contract; a person should not. Through
+    /// ODBC only a PostgreSQL server heeds it.
     std::chrono::milliseconds lockWait = std::chrono::minutes(10);
 };
 

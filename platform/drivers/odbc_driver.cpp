@@ -57,7 +57,10 @@ public:
     OdbcDriver(const std::string& source, const ConnectOptions& options)
         : connection_(contains(source, "=") ? source : "DSN=" + source),
           family_(familyOf(connection_.serverName(), options.engineName)),
-          engineName_(options.engineName.empty() ? family_.engineName : options.engineName) {}
+          engineName_(options.engineName.empty() ? family_.engineName : options.engineName) {
+        if (const std::string setting = lockWaitSetting(options); !setting.empty() && connection_.isPostgresql())
+            connection_.execute(setting);
+    }
 
     Product product() const override { return connection_.isPostgresql() ? Product::postgresql : Product::other; }
     const std::string& engineName() const override { return engineName_; }

@@ -212,7 +212,10 @@ class PostgresqlDriver final : public Driver {
 
 public:
     PostgresqlDriver(const std::string& uri, const ConnectOptions& options)
-        : connection_(uri, options.recorder), engineName_(options.engineName.empty() ? "PG" : options.engineName) {}
+        : connection_(uri, options.recorder), engineName_(options.engineName.empty() ? "PG" : options.engineName) {
+        if (const std::string setting = lockWaitSetting(options); !setting.empty())
+            connection_.executeScript(setting);
+    }
 
     Product product() const override { return Product::postgresql; }
     const std::string& engineName() const override { return engineName_; }

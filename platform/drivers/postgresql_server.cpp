@@ -3,6 +3,9 @@
 #include "platform/drivers/failure.hpp"
 #include "platform/drivers/function_call.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -160,6 +163,13 @@ constexpr std::string_view signatureSql = R"(
      ORDER BY place)";
 
 } // namespace
+
+std::string lockWaitSetting(const ConnectOptions& options) {
+    if (options.lockWait == ConnectOptions{}.lockWait)
+        return {};
+    // No wait at all would be 0, which the server reads as waiting for ever.
+    return fmt::format("SET lock_timeout = {}", std::max<std::int64_t>(options.lockWait.count(), 1));
+}
 
 std::unique_ptr<Statement> typedByItsValues(const SqlText& sql, StatementMaker make) {
     return std::make_unique<TypedStatement>(sql, std::move(make));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drivers/connect.hpp"
 #include "platform/drivers/function_call.hpp"
 
 // What holds for PostgreSQL whether it is reached through libpq or through ODBC.
@@ -8,6 +9,10 @@ namespace nomina {
 /// Makes dates come in ISO form and numbers with all their figures, whatever the server's own settings.
 inline constexpr const char* postgresqlSessionSettings =
     "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO'; SET extra_float_digits = 3";
+
+/// The statement that has the session wait for a lock no longer than the options say; empty for the usual wait, which
+/// is left to the server's own settings, so that a payroll run waits as it always has.
+std::string lockWaitSetting(const ConnectOptions& options);
 
 // A failure spoils the whole transaction, unless its statement stands behind a savepoint.
 inline constexpr const char* setGuard = "SAVEPOINT guard";

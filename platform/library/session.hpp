@@ -19,6 +19,8 @@ struct Session {
     int currentCompany = 0;     ///< The company the screens are showing.
     /// The application servers that are running, by class identity and class name.
     std::map<std::pair<std::string, std::string>, RemoteServer*> servers;
+    /// The files that hold the databases of those servers, which nothing that a user saves may replace.
+    std::vector<std::string> databaseFiles;
 
     // Handed to a module as it loads.
     std::string gStParSrv;              ///< Server.

@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace nomina {
 namespace {
 
@@ -17,6 +20,10 @@ SELECT ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_FORM, TEX_NOTA
   FROM GN_NOTAS
  WHERE COD_EMPR = :COD_EMPR AND COD_FORM = :COD_FORM)";
 constexpr auto userKindSql = "SELECT TIP_USUA FROM GN_USUAR WHERE UPPER(COD_USUA) = :user";
+// The database's own words say nothing to a person about what to do, nor that nothing typed is lost.
+constexpr auto busyReading = "Otro programa está usando la base de datos: espere unos momentos y vuelva a intentarlo.";
+constexpr auto busyWriting =
+    "Otro programa está usando la base de datos. Lo que escribió se conserva: espere unos momentos y guárdelo de nuevo.";
 
 /// Whether the change gives its row a key that another row has.
 bool repeatsKey(SDatabase& database, const Provider& provider, const RowChange& change) {
@@ -35,20 +42,38 @@ bool repeatsKey(SDatabase& database, const Provider& provider, const RowChange& 
     return isNewKey && !database.select(sql, values).isEmpty();
 }
 
+/// The files of an SQLite database, its own and those of any database attached to it, as SQLite found them. A
+/// server's database has none.
+std::vector<std::string> filesOf(SDatabase& database) {
+    std::vector<std::string> files;
+    if (database.product() != Product::sqlite)
+        return files;
+    for (const Row attached : database.select("PRAGMA database_list"))
+        if (std::string file = attached.text("file"); !file.empty())
+            files.push_back(std::move(file));
+    return files;
+}
+
 } // namespace
 
 ApplicationServer::ApplicationServer(SDatabase& database, ServerDefinition definition)
     : database_(database), definition_(std::move(definition)),
-      login_(session().gStCodiUsua + " " + session().gStPassUsua + " ") {
+      login_(session().gStCodiUsua + " " + session().gStPassUsua + " "), files_(filesOf(database)) {
     definition_.providers.insert({companiesProvider, {.sql = companiesSql, .order = "COD_EMPR"}});
     definition_.providers.insert(
         {notesProvider, {.sql = notesSql, .table = "GN_NOTAS", .key = {"COD_EMPR", "COD_FORM"}}});
     definition_.providers.insert({scratchProvider, {.order = "1"}});
     session().servers[{definition_.guid, definition_.name}] = this;
+    std::ranges::copy(files_, std::back_inserter(session().databaseFiles));
 }
 
 ApplicationServer::~ApplicationServer() {
     std::erase_if(session().servers, [this](const auto& entry) { return entry.second == this; });
+    // Only this server's own: another may stand on the same database.
+    std::vector<std::string>& files = session().databaseFiles;
+    for (const std::string& file : files_)
+        if (const auto found = std::ranges::find(files, file); found != files.end())
+            files.erase(found);
 }
 
 const Provider& ApplicationServer::provider(const std::string& name) const {
@@ -66,16 +91,24 @@ Dataset ApplicationServer::fetch(const ProviderRequest& request) {
     std::string sql = request.commandText.empty() ? source.sql : request.commandText;
     if (!source.order.empty())
         sql += "\nORDER BY " + source.order;
-    return database_.select(sql, request.values);
+    try {
+        return database_.select(sql, request.values);
+    } catch (const DatabaseBusyError&) {
+        throw DatabaseBusyError(busyReading);
+    }
 }
 
 void ApplicationServer::apply(const std::string& providerName, const RowChange& change) {
     const Provider& target = provider(providerName);
     if (target.table.empty())
         throw Error(fmt::format("El proveedor {} es de solo lectura.", providerName));
-    if (repeatsKey(database_, target, change))
-        throw DatabaseError("No se puede guardar: ya existe un registro con la misma clave.");
-    writeChange(database_, target.table, change);
+    try {
+        if (repeatsKey(database_, target, change))
+            throw DatabaseError("No se puede guardar: ya existe un registro con la misma clave.");
+        writeChange(database_, target.table, change);
+    } catch (const DatabaseBusyError&) {
+        throw DatabaseBusyError(busyWriting);
+    }
 }
 
 std::vector<std::string> ApplicationServer::BuscarPathProgramaArreglo(const std::vector<std::string>& programs,

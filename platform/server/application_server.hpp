@@ -24,7 +24,9 @@ struct ServerDefinition {
 
 /// An application server inside the process: named providers over one database.
 ///
-/// It is registered in the session for as long as it lives, and serves the user who was signed in when it started.
+/// It is registered in the session for as long as it lives, with the files of its database, and serves the user who
+/// was signed in when it started. A lock of another program that outlasts the database's wait fails as a
+/// DatabaseBusyError in words for that user.
 class ApplicationServer : public RemoteServer {
 public:
     ApplicationServer(SDatabase& database, ServerDefinition definition);
@@ -45,7 +47,8 @@ private:
 
     SDatabase& database_;
     ServerDefinition definition_;
-    std::string login_; ///< How a valid credential begins.
+    std::string login_;              ///< How a valid credential begins.
+    std::vector<std::string> files_; ///< Of the database, which the session lists while the server lives.
 };
 
 } // namespace nomina

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QWidget>
 
@@ -25,7 +28,29 @@ public:
     }
 };
 
-/// Hands its icons to the lists of files of every window as the window shows, before any of them has been filled.
+/// Sizes and dates in the screen's language, where Qt would give them in the system's, which may be none.
+class InTheScreensLanguage final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int sizeColumn = 1;
+        constexpr int dateColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        const QModelIndex listed = mapToSource(index);
+        // A folder shows no size.
+        if (role != Qt::DisplayRole || !files || files->isDir(listed))
+            return QIdentityProxyModel::data(index, role);
+        if (index.column() == sizeColumn)
+            return QLocale().formattedDataSize(files->size(listed));
+        if (index.column() == dateColumn)
+            return QLocale().toString(files->lastModified(listed), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+/// Hands its icons to the lists of files of every window as the window shows, before any of them has been filled, and
+/// has every file dialog speak the screen's language.
 class FileListWatch final : public QObject {
 public:
     explicit FileListWatch(QObject& owner)
@@ -44,10 +69,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            for (QFileSystemModel* files : watched->findChildren<QFileSystemModel*>())
-                if (files->iconProvider() != &icons_)
-                    files->setIconProvider(&icons_);
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+            return false;
+        for (QFileSystemModel* files : watched->findChildren<QFileSystemModel*>())
+            if (files->iconProvider() != &icons_)
+                files->setIconProvider(&icons_);
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && !dialog->proxyModel())
+            dialog->setProxyModel(new InTheScreensLanguage);
         return false;
     }
 

@@ -68,7 +68,8 @@ private:
 namespace {
 
 /// The editor of a cell with a pick list. A letter chooses, F4 or Alt+Down drops the list down, and the arrows and the
-/// page keys move to another row as from any other cell.
+/// page keys move to another row as from any other cell. The space bar does nothing, as on a cell whose editor is not
+/// open yet.
 class PickEditor : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -78,6 +79,8 @@ protected:
         const int key = event->key();
         const bool movesRow =
             key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        if (key == Qt::Key_Space)
+            return;
         if (movesRow && !event->modifiers().testFlag(Qt::AltModifier))
             event->ignore();
         else
@@ -303,8 +306,12 @@ void TZentavDBgrid::workCellButton() {
 
 bool TZentavDBgrid::runRowCommand(const QKeyEvent& key) {
     SClientDataSet& rows = source_.dataset();
-    if (key.key() == Qt::Key_F4) {
+    const bool isPickList = currentIndex().isValid() && !columns()[currentIndex().column()].pickList.isEmpty();
+    const bool isAltDown = key.key() == Qt::Key_Down && key.modifiers() == Qt::AltModifier;
+    if (key.key() == Qt::Key_F4 || (isPickList && isAltDown)) {
         workCellButton();
+    } else if (isPickList && key.key() == Qt::Key_Space) {
+        // Qt would open the editor with the key, and the list would drop down.
     } else if (key.key() == Qt::Key_Insert) {
         rows.append();
     } else if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::ControlModifier && !rows.isEmpty()) {

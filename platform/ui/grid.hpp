@@ -9,8 +9,9 @@ namespace nomina {
 
 /// A client dataset as a table whose current row is the dataset's.
 ///
-/// In one that can be edited, typing or F2 edits a cell, F4 works its button, Insert appends a row, Ctrl+Delete
-/// deletes one and Escape cancels the row's edit. A failure shows and leaves the grid on its row.
+/// In one that can be edited, typing or F2 edits a cell, F4 works its button (Alt+Down too, on a pick list), Insert
+/// appends a row, Ctrl+Delete deletes one and Escape cancels the row's edit. A failure shows and leaves the grid on its
+/// row.
 class TZentavDBgrid : public QTableView {
 public:
     enum class Mode { readOnly, editable };

@@ -1,6 +1,7 @@
 #include "platform/ui/report_preview.hpp"
 
 #include "platform/core/errors.hpp"
+#include "platform/library/session.hpp"
 #include "platform/ui/field_controls.hpp"
 #include "platform/ui/messages.hpp"
 #include "platform/ui/qt_text.hpp"
@@ -12,6 +13,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <fmt/format.h>
+
+#include <filesystem>
 
 namespace nomina {
 namespace {
@@ -58,6 +62,48 @@ void draw(QPainter& painter, const ReportItem& item, double margin, double dotsP
     case ReportItem::Kind::rule: return painter.fillRect(box, Qt::black);
     }
 }
+
+/// The path with every link and every "." and ".." of it followed, as far as it exists.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : found;
+}
+
+/// Whether writing to the path would replace a file of a database in use: the database itself, or the log, its index
+/// or the journal that SQLite keeps beside it, by whichever path or link the file is reached.
+bool isDatabaseFile(const QString& path) {
+    const std::filesystem::path target = path.toStdString();
+    const std::filesystem::path place = resolved(target);
+    for (const std::string& database : session().databaseFiles)
+        for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+            const std::filesystem::path file = database + companion;
+            std::error_code missing;
+            if (std::filesystem::equivalent(target, file, missing) || resolved(file) == place)
+                return true;
+        }
+    return false;
+}
+
+/// A report written there would leave the database unreadable, and every later save lost.
+void refuseDatabaseFile(const QString& path) {
+    if (isDatabaseFile(path))
+        throw Error(fmt::format(
+            "El reporte no se guardó en «{}», que es un archivo de la base de datos abierta: elija otro nombre.",
+            path.toStdString()));
+}
+
+/// Refuses the files of a database in use before it would ask whether to replace one, and stays open for another name.
+class ReportFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || guarded(this, [&] { refuseDatabaseFile(chosen.constFirst()); }))
+            QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -107,7 +153,7 @@ void ReportPreview::askAndPrint() {
 }
 
 void ReportPreview::askAndExport() {
-    QFileDialog dialog(this, "Guardar como PDF", {}, "Documentos PDF (*.pdf)");
+    ReportFileDialog dialog(this, "Guardar como PDF", {}, "Documentos PDF (*.pdf)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setViewMode(QFileDialog::List);
     dialog.setDefaultSuffix("pdf");
@@ -136,6 +182,8 @@ void ReportPreview::paint(QPrinter& printer) const {
             throw Error(("No se pudo escribir el reporte en " + printer.printerName() + printer.outputFileName() + ".")
                             .toStdString());
     };
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        refuseDatabaseFile(printer.outputFileName());
     QPainter painter;
     require(painter.begin(&printer));
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);

@@ -103,12 +103,12 @@ TEST_F(OvertimeRules, CodesAreNamedAndWindowsShowOnlyTheirTime) {
 TEST_F(OvertimeRules, ConceptsAreReadOnceForEachCompany) {
     openCompany(12);
     parameters.append();
-    const auto before = database->statementCount();
+    const auto before = screenDatabase->statementCount();
     for (const ConceptColumn& column : conceptColumns) {
         parameters.set(column.code, 310);
         EXPECT_EQ(parameters.text(column.name), "Dominical");
     }
-    EXPECT_EQ(database->statementCount() - before, 1);
+    EXPECT_EQ(screenDatabase->statementCount() - before, 1);
 }
 
 TEST_F(OvertimeRules, CodesMustExistInTheCompany) {

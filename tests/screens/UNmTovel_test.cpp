@@ -14,6 +14,8 @@ using testing::Not;
 using testing::StartsWith;
 
 constexpr auto saveQuestion = "Hay cambios sin guardar. ¿Desea guardarlos?";
+constexpr auto busyMessage =
+    "Otro programa está usando la base de datos. Lo que escribió se conserva: espere unos momentos y guárdelo de nuevo.";
 
 class Screen : public OvertimeScreen {
 protected:
@@ -90,6 +92,20 @@ TEST_F(Screen, AFailedPostSaysSoAndKeepsTheEdit) {
     EXPECT_THAT(user.messages(), ElementsAre(HasSubstr("ya existe un registro"), HasSubstr("no está disponible")));
     EXPECT_EQ(textOf(form, "MAX_HOEX"), "20");
     EXPECT_THAT(stored("SELECT max_hoex FROM nm_tovel"), ElementsAre(48));
+}
+
+TEST_F(Screen, ASaveWhileAnotherProgramWritesSaysSoWithinSecondsAndCanBeDoneAgain) {
+    std::optional<AnotherProgramWriting> other(std::in_place, database);
+    typeInto(form, "MAX_HOEX", "20");
+    const auto start = std::chrono::steady_clock::now();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * overtimeLockWait);
+    EXPECT_THAT(user.messages(), ElementsAre(busyMessage));
+    EXPECT_EQ(textOf(form, "MAX_HOEX"), "20");
+
+    other.reset();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_THAT(stored("SELECT max_hoex, act_esta FROM nm_tovel"), ElementsAre(20, "M"));
 }
 
 TEST_F(Screen, ChangingCompanyAsksAboutAnEdit) {
@@ -262,6 +278,36 @@ TEST_F(Screen, APickListShowsWhatIsStoredAndIsGoneThroughLikeAnyCell) {
     EXPECT_EQ(norms.currentIndex().row(), 0);
     EXPECT_THAT(stored("SELECT ctl_rnoc, fnr_hast FROM nm_pheag WHERE cod_nive = '02'"),
                 ElementsAre("N", on("2026-12-30")));
+}
+
+TEST_F(Screen, OnlyF4AltDownAndTheButtonDropAPickListDown) {
+    database->execute("INSERT INTO nm_pheag (cod_empr, cod_nive, fnr_desd, fnr_hast) "
+                      "VALUES (1, '02', '2026-01-01', '2026-12-31')");
+    stepCompany(Qt::Key_Down);
+    stepCompany(Qt::Key_Up);
+    QTableView& norms = showGrid("DBGrdNivCarg");
+    const auto isDropped = [&norms] {
+        return std::ranges::any_of(norms.viewport()->findChildren<QComboBox*>(),
+                                   [](const QComboBox* editor) { return editor->view()->isVisible(); });
+    };
+    for (const auto& [key, modifiers, drops] : {std::tuple{Qt::Key_F4, Qt::NoModifier, true},
+                                                {Qt::Key_Down, Qt::AltModifier, true},
+                                                {Qt::Key_Space, Qt::NoModifier, false}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        clickCell(norms, 0, 7);
+        press(key, modifiers);
+        EXPECT_EQ(isDropped(), drops);
+        EXPECT_EQ(norms.currentIndex().row(), 0);
+        // Up the list, and out of the cell.
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+    }
+    clickCell(norms, 0, 7);
+    press(Qt::Key_F2);
+    press(Qt::Key_Space);
+    EXPECT_FALSE(isDropped());
+    EXPECT_FALSE(rules.QryNmPheag.isEditing());
+    EXPECT_THAT(stored("SELECT ctl_rnoc FROM nm_pheag"), ElementsAre(Variant(), Variant()));
 }
 
 TEST_F(Screen, AGridStaysOnARowThatCannotBePosted) {

@@ -59,7 +59,7 @@ TEST_F(Notes, EachCompanyKeepsItsNotesWithWhoWroteThemAndSeesThemAgain) {
                                      on("2026-03-02 10:30:00"), "A"));
 
     session().gStCodiUsua = "LUIS";
-    server.emplace(*database, overtimeServer());
+    startServer();
     const FixedClock later{on("2026-03-05 16:45:10")};
     inNotes([](QDialog& notes) {
         EXPECT_EQ(shown(notes), "Revisar la resolución 0077\nantes del cierre de marzo.");
@@ -134,6 +134,22 @@ TEST_F(Notes, AFailedSaveSaysWhyAndKeepsWhatWasWritten) {
                             "disponible.",
                             unsavedQuestion));
     EXPECT_THAT(stored("SELECT tex_nota FROM gn_notas"), ElementsAre("De otro usuario"));
+}
+
+TEST_F(Notes, ASaveWhileAnotherProgramWritesSaysSoAndCanBeDoneAgain) {
+    std::optional<AnotherProgramWriting> other;
+    inNotes([&](QDialog& notes) {
+        other.emplace(database);
+        write(notes, {"Cierre el 28."});
+        click(notes, "Guardar");
+        EXPECT_TRUE(notes.isVisible());
+        EXPECT_EQ(shown(notes), "Cierre el 28.");
+        other.reset();
+        click(notes, "Guardar");
+    });
+    EXPECT_THAT(user.messages(), ElementsAre("No se guardaron las notas: Otro programa está usando la base de datos. "
+                                             "Lo que escribió se conserva: espere unos momentos y guárdelo de nuevo."));
+    EXPECT_THAT(stored("SELECT tex_nota FROM gn_notas"), ElementsAre("Cierre el 28."));
 }
 
 TEST_F(Notes, ADatabaseMadeBeforeNotesSaysSo) {

@@ -2,6 +2,7 @@
 #include "platform/core/guards.hpp"
 #include "platform/ui/report_preview.hpp"
 
+#include <QAbstractProxyModel>
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -12,6 +13,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +21,8 @@ namespace nomina {
 namespace {
 
 using testing::HasSubstr;
+
+constexpr auto refusal = "es un archivo de la base de datos abierta: elija otro nombre.";
 
 class OvertimeReport : public OvertimeScreen {
 protected:
@@ -139,6 +143,66 @@ TEST_F(BesideTheDatabase, PrintingToAFileThereKeepsTheDatabasesLocks) {
     willListTheDatabasesFolder();
     click(form, "spbPreview");
     EXPECT_TRUE(holdsItsLocks());
+}
+
+TEST_F(BesideTheDatabase, AReportIsNeverWrittenOverTheDatabasesFilesByAnyPath) {
+    const std::string link = folder.filePath("enlace.db").toStdString();
+    std::filesystem::create_symlink(file, link);
+    const std::string roundabout = databaseFolder.toStdString() + "/../" +
+                                   QFileInfo(databaseFolder).fileName().toStdString() + "/nomina.db-journal";
+    const auto bytes = [this] { return outputOf("cat " + file + " " + file + "-wal | md5sum"); };
+    const std::string before = bytes();
+
+    // The file dialog stays open for another name.
+    user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
+    user.inDialog([&](QDialog& files) {
+        for (const std::string& target : {file, link, roundabout, pdf}) {
+            child<QLineEdit>(files, "fileNameEdit").setText(QString::fromStdString(target));
+            files.accept();
+            EXPECT_EQ(files.isVisible(), target != pdf) << target;
+        }
+    });
+    click(form, "spbPreview");
+    EXPECT_THAT(user.messages(), testing::Each(testing::EndsWith(refusal)));
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+
+    // Nor by any other way to a file, such as the print dialog's.
+    ReportPreview preview(&form, rules.frxRptNmTovel.layout, rules.frxRptNmTovel.prepare());
+    for (const std::string& target : {file, file + "-wal", file + "-shm"})
+        EXPECT_THAT([&] { preview.exportPdf(QString::fromStdString(target)); }, failsNaming<Error>(refusal));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+
+    typeInto(form, "MAX_HOEX", "20");
+    click(child(form, "ZNavegador"), "post");
+    EXPECT_EQ(readElsewhere("SELECT max_hoex, act_esta FROM nm_tovel"), "20.0|M\n");
+}
+
+TEST_F(OvertimeReport, TheFileDialogGivesSizesAndDatesAsTheScreenDoes) {
+    QFile earlier(folder.filePath("marzo.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write(QByteArray(1536, 'x'));
+    earlier.flush();
+    earlier.setFileTime({{2026, 3, 2}, {10, 30}}, QFileDevice::FileModificationTime);
+    earlier.close();
+
+    user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
+    user.inDialog([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.setDirectory(folder.path());
+        files.setViewMode(QFileDialog::Detail);
+        const auto& list = child<QFileSystemModel>(dialog);
+        const auto& view = child<QAbstractItemView>(dialog, "treeView");
+        const auto shown = [&](int column) {
+            const QModelIndex listed = list.index(earlier.fileName(), column);
+            const auto* proxy = qobject_cast<const QAbstractProxyModel*>(view.model());
+            return (proxy ? proxy->mapFromSource(listed) : listed).data().toString().toStdString();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(1).empty(); }));
+        EXPECT_EQ(shown(1), "1,50 KiB");
+        EXPECT_THAT(shown(3), testing::StartsWith("2/03/26 10:30"));
+    });
+    click(form, "spbPreview");
 }
 
 TEST_F(OvertimeReport, ThePdfHoldsEveryBand) {

@@ -2,13 +2,17 @@
 #include "tests/screens/fixture/overtime_company.hpp"
 #include "tests/screens/fixture/user.hpp"
 
+#include <QTemporaryDir>
 #include <dlfcn.h>
+#include <fmt/format.h>
 
 namespace nomina {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 class Host : public OvertimeCompany {
 protected:
@@ -60,6 +64,18 @@ TEST_F(Host, TheProgramRefusesABadCommandLineInSpanish) {
         const std::string output = outputOf("env -i " HOST_PATH " " + arguments + "; echo status $?");
         EXPECT_THAT(output, HasSubstr(complaint));
         EXPECT_THAT(output, HasSubstr("status 1"));
+    }
+}
+
+TEST_F(Host, ADesktopThatCannotBeReachedIsRefusedInSpanish) {
+    const QTemporaryDir runtime;
+    for (const std::string desktop : {"DISPLAY=:999", "WAYLAND_DISPLAY=wayland-999"}) {
+        const std::string output =
+            outputOf(fmt::format("env -i XDG_RUNTIME_DIR={} {} {} {}; echo status $?", runtime.path().toStdString(),
+                                 desktop, HOST_PATH, database.name()));
+        EXPECT_THAT(output, StartsWith("nomina-host: No se puede llegar al escritorio gráfico"));
+        EXPECT_THAT(output, HasSubstr(desktop));
+        EXPECT_THAT(output, EndsWith("status 1\n"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/data/client_dataset.hpp"
+#include "platform/drivers/connect.hpp"
 #include "platform/library/session.hpp"
 #include "platform/server/application_server.hpp"
 #include "platform/server/connection.hpp"
@@ -8,24 +9,29 @@ namespace nomina {
 namespace {
 
 using testing::ElementsAre;
+using namespace std::chrono_literals;
 
 /// A client dataset on a table that a server in the session provides.
 class Served : public OnEveryBackend {
 protected:
     Served() {
         session() = {.gStCodiUsua = "ana", .gStPassUsua = "s3creto"};
-        server.emplace(database, ServerDefinition{
-                                     .guid = "{1}",
-                                     .name = "Pagos",
-                                     .databaseName = "Principal",
-                                     .providers = {{"Paid", {"SELECT * FROM paid", "employee", "paid", {"employee"}}}},
-                                     .programPaths = {{"ZUno", "Menú > Uno, dos"}}});
+        serveFrom(database);
         connection.ServerGUID = "{1}";
         connection.ServerName = "Pagos";
         rows.remoteServer = &connection;
         pay(2);
         pay(1);
         rows.open();
+    }
+
+    void serveFrom(SDatabase& served) {
+        server.emplace(
+            served, ServerDefinition{.guid = "{1}",
+                                     .name = "Pagos",
+                                     .databaseName = "Principal",
+                                     .providers = {{"Paid", {"SELECT * FROM paid", "employee", "paid", {"employee"}}}},
+                                     .programPaths = {{"ZUno", "Menú > Uno, dos"}}});
     }
 
     std::optional<ApplicationServer> server;
@@ -65,6 +71,27 @@ TEST_P(Served, AFailedPostKeepsTheEdit) {
     EXPECT_EQ(rows.state(), DatasetState::inserting);
     EXPECT_EQ(rows.text("note"), "x");
     EXPECT_EQ(rows.rowCount(), 2);
+}
+
+TEST_P(Served, ADatabaseThatAnotherProgramHoldsIsBusyInWordsThatSayWhatToDo) {
+    const bool isFile = database.product() == Product::sqlite;
+    // A lock of a database without a write-ahead log keeps readers out too, as does PostgreSQL's lock of a table.
+    if (isFile)
+        database.executeScript("PRAGMA journal_mode = DELETE");
+    const auto person = connectTo(testDatabase.name(), {.lockWait = 100ms});
+    serveFrom(*person);
+    rows.edit();
+    rows.set("note", "a");
+
+    database.executeScript(isFile ? "BEGIN EXCLUSIVE" : "BEGIN; LOCK TABLE paid");
+    EXPECT_THAT([&] { rows.post(); }, failsNaming<DatabaseBusyError>("Lo que escribió se conserva: espere unos "
+                                                                     "momentos y guárdelo de nuevo."));
+    EXPECT_THAT([&] { connection.fetch({"Paid"}); },
+                failsNaming<DatabaseBusyError>("Otro programa está usando la base de datos: espere unos momentos y "
+                                               "vuelva a intentarlo."));
+    database.executeScript("ROLLBACK");
+    rows.post();
+    EXPECT_THAT(select("SELECT note FROM paid ORDER BY employee"), ElementsAre("a", Variant()));
 }
 
 TEST_P(Served, OnlyKnownProvidersAndDatabasesAnswerAndOnlyThoseOfATableWrite) {
