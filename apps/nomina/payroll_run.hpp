@@ -73,6 +73,8 @@ private:
     };
 
     void applyRequestedInputs();
+    /// On PostgreSQL, a login that lacks a right that the run needs on a table that it writes.
+    void refuseWithoutRights();
     void openCompany();
     void setUpEngine();
     void listContracts();
