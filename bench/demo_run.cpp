@@ -30,7 +30,7 @@ void liquidateMarch(SDatabase& database, EmployeeRange employees) {
     std::ofstream discarded("/dev/null");
     const Console console{.out = discarded, .err = std::cerr};
     PayrollRun run(database, request);
-    PayrollReport report(console, request, run.companyName(), run.contracts());
+    PayrollReport report(console, request, run);
     for (const Contract& contract : run.contracts())
         report.add(run.liquidate(contract));
     report.finish();

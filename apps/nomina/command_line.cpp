@@ -192,7 +192,7 @@ ExitCode liquidate(const Words& words, const Console& console) {
         throw Error("La base de datos no tiene las tablas de nómina: créelas con «nomina crear».");
 
     PayrollRun run(*database, request);
-    PayrollReport report(console, request, run.companyName(), run.contracts());
+    PayrollReport report(console, request, run);
     return liquidateAll(run, report, console);
 }
 

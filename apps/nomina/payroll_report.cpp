@@ -144,11 +144,11 @@ std::string onOneLine(std::string_view message) {
     return printable(line);
 }
 
-PayrollReport::PayrollReport(const Console& console, const PayrollRequest& request, std::string_view companyName,
-                             std::span<const Contract> contracts)
+PayrollReport::PayrollReport(const Console& console, const PayrollRequest& request, const PayrollRun& run)
     : console_(console), simulated_(request.simulate),
-      itemised_(contracts.front().key.employee == contracts.back().key.employee), contracts_(contracts.size()) {
-    console_.out << fmt::format("{}\nNómina {} del {} al {}, pagada el {}\n\n", printable(companyName),
+      itemised_(run.contracts().front().key.employee == run.contracts().back().key.employee), filing_(run.filing()),
+      contracts_(run.contracts().size()) {
+    console_.out << fmt::format("{}\nNómina {} del {} al {}, pagada el {}\n\n", printable(run.companyName()),
                                 static_cast<char>(request.type), formatDate(request.period.from),
                                 formatDate(request.period.to), formatDate(request.payment))
                  << tableRow("Empleado", "Contrato", "Nombre", "Devengado", "Deducido", "Neto");
@@ -216,7 +216,14 @@ void PayrollReport::finish() {
                        failed_);
     if (const std::size_t left = contracts_ - liquidated_ - skipped_ - failed_; left > 0)
         out << fmt::format(" Pendientes: {}.", left);
-    out << (simulated_ ? " Simulación: no se guardó nada.\n" : "\n") << std::flush;
+    out << (simulated_ ? " Simulación: no se guardó nada.\n" : "\n");
+    // A contract is skipped for rows of this type and date, whatever prototype wrote them.
+    if (skipped_ > 0) {
+        out << fmt::format("Los ya liquidados antes tienen filas de una nómina {} pagada el {}, que se dejaron como "
+                           "estaban; otra nómina de esa fecha necesita su propio --tipo.\n",
+                           static_cast<char>(filing_.type), formatDate(filing_.accrual));
+    }
+    out << std::flush;
 }
 
 } // namespace nomina

@@ -3,7 +3,6 @@
 #include "apps/nomina/console.hpp"
 #include "apps/nomina/payroll_run.hpp"
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,7 @@ namespace nomina {
 /// summary.
 class PayrollReport {
 public:
-    PayrollReport(const Console& console, const PayrollRequest& request, std::string_view companyName,
-                  std::span<const Contract> contracts);
+    PayrollReport(const Console& console, const PayrollRequest& request, const PayrollRun& run);
 
     void add(const ContractResult& result);
     void finish();
@@ -29,6 +27,7 @@ private:
     const Console& console_;
     const bool simulated_;
     const bool itemised_;
+    const PayrollRun::Filing filing_;
     const std::size_t contracts_;
     std::size_t liquidated_ = 0;
     std::size_t skipped_ = 0;

@@ -61,6 +61,30 @@ constexpr std::string_view lockRow = R"(
 constexpr std::string_view touchRow = R"(
     UPDATE nm_contr SET ind_acti = ind_acti WHERE cod_empr = :company AND cod_empl = :employee AND nro_cont = :contract)";
 
+/// What a run does to the tables that it writes: the engine's rows, and the lock on each contract, which PostgreSQL
+/// grants only to who may update the row. A role that may only read would otherwise fail every contract in turn.
+constexpr std::string_view rightsMissing = R"(
+    SELECT r.privilege, r.table_name
+      FROM (VALUES (1, 'INSERT', 'NM_BASES'), (1, 'INSERT', 'NM_BASLD'), (1, 'INSERT', 'NM_NOSDE'),
+                   (1, 'INSERT', 'NM_NOVED'), (1, 'INSERT', 'NM_PRENO'), (1, 'INSERT', 'NM_TLESP'),
+                   (2, 'UPDATE', 'NM_CONTR'), (2, 'UPDATE', 'NM_NOSDE'), (2, 'UPDATE', 'NM_PRENO'),
+                   (3, 'DELETE', 'NM_BASES'), (3, 'DELETE', 'NM_TLESP')) AS r (place, privilege, table_name)
+     WHERE NOT has_table_privilege(r.table_name, r.privilege)
+     ORDER BY r.place, r.table_name)";
+
+/// "INSERT en NM_BASES, NM_PRENO; DELETE en NM_TLESP".
+std::string rightsText(const Dataset& missing) {
+    std::string text;
+    std::string right;
+    for (const Row& row : missing) {
+        const bool isNextRight = row.text("privilege") != right;
+        right = row.text("privilege");
+        text += isNextRight ? fmt::format("{}{} en ", text.empty() ? "" : "; ", right) : ", ";
+        text += row.text("table_name");
+    }
+    return text;
+}
+
 PayLine lineOf(const Row& row) {
     return {row.integer("cod_conc"), row.letter("tip_conc"), row.text("nom_conc"),
             Amount{row.number("val_acum"), row.number("can_acum")}};
@@ -114,6 +138,7 @@ PayrollRun::PayrollRun(SDatabase& database, PayrollRequest request)
     checkedEngineName(engine_.gStDrvZen);
     if (request_.simulate && engine_.serverFamily() == ServerFamily::oracle)
         throw Error("No se puede simular con ORA: el motor confirma cada fila que escribe.");
+    refuseWithoutRights();
     openCompany();
     setUpEngine();
     listContracts();
@@ -122,6 +147,19 @@ PayrollRun::PayrollRun(SDatabase& database, PayrollRequest request)
 void PayrollRun::applyRequestedInputs() {
     for (const InputSetting& set : request_.inputs)
         set(engine_);
+}
+
+/// A simulation writes as a run does, and undoes it after each employee.
+void PayrollRun::refuseWithoutRights() {
+    if (database_.product() != Product::postgresql)
+        return;
+    const Dataset missing = database_.select(rightsMissing);
+    if (missing.isEmpty())
+        return;
+    throw Error(fmt::format("El usuario {} de la base de datos no puede guardar la nómina: {} {}.",
+                            database_.select("SELECT current_user AS name").text("name"),
+                            missing.rowCount() == 1 ? "le falta el permiso" : "le faltan los permisos",
+                            rightsText(missing)));
 }
 
 void PayrollRun::openCompany() {

@@ -65,21 +65,23 @@ public:
     /// Throws only when no transaction can be started, after which no other contract would fare better.
     ContractResult liquidate(const Contract& contract);
 
-private:
-    /// TIP_NOMI and FEC_ACUM of the rows that this run writes.
+    /// TIP_NOMI and FEC_ACUM of the rows that this run writes. A contract that holds rows of both is paid already.
     struct Filing {
         PayrollType type;
         Date accrual;
     };
+    Filing filing() const;
 
+private:
     void applyRequestedInputs();
+    /// On PostgreSQL, a login that lacks a right that the run needs on a table that it writes.
+    void refuseWithoutRights();
     void openCompany();
     void setUpEngine();
     void listContracts();
 
     ContractResult::Outcome liquidateUnlessPaid(const Contract& contract, ContractResult& result);
     void lock(const ContractKey& key);
-    Filing filing() const;
     Dataset storedRows(const ContractKey& key) const;
     /// Whether any payroll has rows of the contract that accrue when this one's do.
     bool paidOnThisDay(const ContractKey& key) const;

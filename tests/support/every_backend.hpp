@@ -48,7 +48,7 @@ protected:
 inline const auto everyBackend = testing::Values(Backend::sqlite, Backend::postgresql, Backend::odbc);
 
 inline std::string backendName(const testing::TestParamInfo<Backend>& backend) {
-    return std::array{"sqlite", "postgresql", "odbc"}.at(backend.index);
+    return std::array{"sqlite", "postgresql", "odbc"}.at(static_cast<std::size_t>(backend.param));
 }
 
 } // namespace nomina

@@ -165,6 +165,26 @@ TEST(CommandLine, ANegativeNetIsBalancedAndCarriedOverWhereTheCompanyAsksForIt) 
     }
 }
 
+// The rows of a payroll are its type and its date, whatever prototype wrote them.
+TEST(CommandLine, SaysWhyContractsThatHoldAPayrollOfTheSameTypeAndDateAreSkipped) {
+    const DemoCompany demo;
+    const Printed first = demo.liquidateMarch();
+    EXPECT_THAT(first.out, Not(HasSubstr("--tipo")));
+    const std::string_view why = "Los ya liquidados antes tienen filas de una nómina A pagada el 31/03/2025, que se "
+                                 "dejaron como estaban; otra nómina de esa fecha necesita su propio --tipo.\n";
+
+    const Printed bonus = runNomina(demo.command("2025-03-01", "2025-03-31", "2"));
+    EXPECT_EQ(bonus.code, ExitCode::success);
+    EXPECT_THAT(bonus.out,
+                HasSubstr(fmt::format("Contratos liquidados: 0. Ya liquidados antes: 12. Con error: 0.\n{}", why)));
+    const Printed simulated = runNomina(demo.command("2025-03-01", "2025-03-31", "2") + Words{"--simular"});
+    EXPECT_THAT(simulated.out, HasSubstr(fmt::format("Simulación: no se guardó nada.\n{}", why)));
+
+    const Printed ofItsOwnType = runNomina(demo.command("2025-03-01", "2025-03-31", "2") + Words{"--tipo", "P"});
+    EXPECT_THAT(ofItsOwnType.out, HasSubstr("Contratos liquidados: 12. Ya liquidados antes: 0."));
+    EXPECT_THAT(ofItsOwnType.out, Not(HasSubstr("--tipo")));
+}
+
 TEST(CommandLine, WarnsOfAPaymentDateThatTheBasesCannotSee) {
     const DemoCompany demo;
     EXPECT_THAT(demo.liquidateMarch({"--simular", "--pago", "2025-04-01"}).out, HasSubstr("Aviso:"));

@@ -1,4 +1,6 @@
 #include "demo_fixture.hpp"
+#include "platform/core/text.hpp"
+#include "tests/support/every_backend.hpp"
 
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -187,48 +189,114 @@ TEST_F(ReadOnly, AFileInAFolderThatCannotBeWrittenIsRefusedBeforeAnyContract) {
     }
 }
 
-/// A login whose sessions are read-only by default, as a reporting role's would be; dropped with the test.
-class ReadOnlyRole {
+/// A login of its own on the server of a test's database, dropped with the test, with the rights that the set-up gives
+/// it.
+class Login {
 public:
-    ReadOnlyRole(SDatabase& database, std::string name) : database_(database), name_(std::move(name)) {
-        database_.executeScript(fmt::format(R"(
-            CREATE ROLE {0} LOGIN PASSWORD 'secreto';
-            GRANT {1} TO {0};
-            ALTER ROLE {0} SET default_transaction_read_only = on)",
-                                            name_, database_.select("SELECT current_user AS name").text("name")));
+    Login(SDatabase& database, std::string_view suffix, std::string_view setUp)
+        : database_(database), schema_(database.select("SELECT current_schema() AS name").text("name")),
+          name_(fmt::format("{}_{}", suffix, schema_)) {
+        database_.executeScript(fmt::format("CREATE ROLE {} LOGIN PASSWORD 'secreto'", name_));
+        database_.executeScript(
+            fmt::format(fmt::runtime(setUp), fmt::arg("login", name_), fmt::arg("schema", schema_),
+                        fmt::arg("owner", database.select("SELECT current_user AS name").text("name"))));
     }
-    ~ReadOnlyRole() { database_.executeScript("DROP ROLE " + name_); }
-    ReadOnlyRole(const ReadOnlyRole&) = delete;
-    ReadOnlyRole& operator=(const ReadOnlyRole&) = delete;
+    ~Login() { database_.executeScript(fmt::format("DROP OWNED BY {0}; DROP ROLE {0}", name_)); }
+    Login(const Login&) = delete;
+    Login& operator=(const Login&) = delete;
 
-    /// The same database, reached as this role.
-    std::string reach(const std::string& database) const {
-        return fmt::format("postgresql://{}:secreto@{}", name_,
-                           database.substr(std::string_view("postgresql://").size()));
+    /// The same database as this login, straight or through ODBC, with the session's settings.
+    std::string reach(Backend backend, std::string_view settings = "") const {
+        const std::string options = fmt::format("-csearch_path={} {}", schema_, settings);
+        if (backend == Backend::postgresql) {
+            std::string encoded;
+            for (const char each : trim(options))
+                encoded += each == ' ' ? "%20" : each == '=' ? "%3D" : std::string(1, each);
+            return fmt::format("postgresql://{}:secreto@?options={}", name_, encoded);
+        }
+        return fmt::format("odbc:Driver=PostgreSQL Unicode;UID={};PWD=secreto;Pqopt={{options='{}'}}", name_,
+                           trim(options));
     }
 
 private:
     SDatabase& database_;
+    std::string schema_;
     std::string name_;
 };
 
-TEST_F(ReadOnly, AReadOnlySessionIsRefusedBeforeAnyContract) {
-    const DemoCompany demo(Backend::postgresql);
-    const std::string schema = demo->select("SELECT current_schema() AS name").text("name");
-    const ReadOnlyRole role(*demo.operator->(), "lector_" + schema);
-    for (const std::string& readOnly :
-         {demo.name() + "%20-cdefault_transaction_read_only%3Don", role.reach(demo.name())}) {
-        for (const Words& options : {Words{}, Words{"--simular"}}) {
-            SCOPED_TRACE(testing::PrintToString(options));
-            const Printed printed = runNomina(liquidationOf(readOnly, options));
-            EXPECT_EQ(printed.code, ExitCode::couldNotStart);
-            EXPECT_THAT(printed.err, HasSubstr("es de solo lectura"));
-            EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1);
-            EXPECT_THAT(printed.err, Not(HasSubstr("secreto")));
-        }
+/// A run and a simulation, each refused on one line that names the reason, and no password.
+void expectRefused(const std::string& database, std::string_view reason) {
+    for (const Words& options : {Words{}, Words{"--simular"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        const Printed printed = runNomina(liquidationOf(database, options));
+        EXPECT_EQ(printed.code, ExitCode::couldNotStart);
+        EXPECT_THAT(printed.err, HasSubstr(reason));
+        EXPECT_EQ(std::ranges::count(printed.err, '\n'), 1) << printed.err;
+        EXPECT_THAT(printed.err, Not(HasSubstr("secreto")));
+        EXPECT_THAT(printed.out, IsEmpty());
+    }
+}
+
+class ReadOnlyServer : public testing::TestWithParam<Backend> {
+protected:
+    const DemoCompany demo{Backend::postgresql};
+};
+
+TEST_P(ReadOnlyServer, AReadOnlySessionIsRefusedBeforeAnyContract) {
+    // As a reporting role's would be, or a standby server's.
+    const Login reader(*demo.operator->(), "lector", R"(
+        GRANT {owner} TO {login};
+        ALTER ROLE {login} SET default_transaction_read_only = on)");
+    const Login writer(*demo.operator->(), "escritor", "GRANT {owner} TO {login}");
+    for (const std::string& database :
+         {reader.reach(GetParam()), writer.reach(GetParam(), "-cdefault_transaction_read_only=on")}) {
+        SCOPED_TRACE(database);
+        expectRefused(database, "es de solo lectura");
     }
     EXPECT_THAT(demo.written(), IsEmpty());
 }
+
+TEST_P(ReadOnlyServer, ALoginWithoutARightThatTheRunNeedsIsRefusedBeforeAnyContract) {
+    constexpr std::string_view mayRead = R"(
+        GRANT USAGE ON SCHEMA {schema} TO {login};
+        GRANT SELECT ON ALL TABLES IN SCHEMA {schema} TO {login};)";
+    constexpr std::string_view mayWriteThePayroll = R"(
+        GRANT INSERT ON nm_bases, nm_basld, nm_nosde, nm_noved, nm_preno, nm_tlesp TO {login};
+        GRANT UPDATE ON nm_contr, nm_nosde, nm_preno TO {login};)";
+    const struct {
+        std::string_view suffix;
+        std::string setUp;
+        std::string_view missing;
+    } cases[]{
+        {"lector", std::string(mayRead),
+         "le faltan los permisos INSERT en NM_BASES, NM_BASLD, NM_NOSDE, NM_NOVED, NM_PRENO, NM_TLESP; "
+         "UPDATE en NM_CONTR, NM_NOSDE, NM_PRENO; DELETE en NM_BASES, NM_TLESP."},
+        {"sin_borrar", std::string(mayRead) + std::string(mayWriteThePayroll) + "GRANT DELETE ON nm_bases TO {login}",
+         "le falta el permiso DELETE en NM_TLESP."},
+        {"sin_bloquear",
+         std::string(mayRead) + "GRANT ALL ON ALL TABLES IN SCHEMA {schema} TO {login};" +
+             "REVOKE UPDATE ON nm_contr FROM {login}",
+         "le falta el permiso UPDATE en NM_CONTR."},
+    };
+    for (const auto& [suffix, setUp, missing] : cases) {
+        SCOPED_TRACE(suffix);
+        const Login login(*demo.operator->(), suffix, setUp);
+        expectRefused(login.reach(GetParam()),
+                      fmt::format("El usuario {}_{} de la base de datos no puede guardar la nómina: {}", suffix,
+                                  demo->select("SELECT current_schema() AS name").text("name"), missing));
+    }
+    EXPECT_THAT(demo.written(), IsEmpty());
+
+    // Those rights are all that it needs.
+    const Login payroll(*demo.operator->(), "nomina",
+                        std::string(mayRead) + std::string(mayWriteThePayroll) +
+                            "GRANT DELETE ON nm_bases, nm_tlesp TO {login}");
+    const Printed printed = runNomina(liquidationOf(payroll.reach(GetParam())));
+    EXPECT_EQ(printed.code, ExitCode::success) << printed.err;
+    EXPECT_THAT(printed.out, HasSubstr("Contratos liquidados: 12."));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReadOnlyServer, testing::Values(Backend::postgresql, Backend::odbc), backendName);
 
 } // namespace
 } // namespace nomina

@@ -1,6 +1,10 @@
 #include "platform/drivers/connect.hpp"
 #include "tests/support/every_backend.hpp"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +22,20 @@ TEST_P(Connecting, TheFamilyCanBeChosenButTheProductIsWhatItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Connecting, everyBackend, backendName);
+
+// PostgreSQL's ODBC driver names its log after the program and the process, in /tmp, where nothing removes it. ctest
+// gives the tests a driver set-up of their own, which logs nothing.
+TEST(ConnectingThroughOdbc, LeavesNoLogBehind) {
+    if (std::getenv("ODBCSYSINI") == nullptr)
+        GTEST_SKIP() << "Outside ctest the driver logs as the system's odbcinst.ini says.";
+    const auto isLogOfThisProcess = [suffix = fmt::format("{}.log", getpid())](const std::filesystem::path& file) {
+        return file.filename().string().starts_with("psqlodbc_") && file.filename().string().ends_with(suffix);
+    };
+    const TestDatabase odbc(Backend::odbc);
+    EXPECT_EQ(valuesOf(connectTo(odbc.name())->select("SELECT 1 AS one")), Values{1});
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/tmp"))
+        EXPECT_FALSE(isLogOfThisProcess(entry.path())) << entry.path();
+}
 
 TEST(ConnectingToAFile, NeitherMakesOneUnaskedNorTakesAnotherKind) {
     const TestDatabase neighbour(Backend::sqlite);

@@ -198,5 +198,18 @@ TEST(FullStorage, IsToldApartFromTheOtherFailures) {
     EXPECT_THROW(throwServerState("23505", "duplicate key value"), DatabaseError);
 }
 
+// The server says so by its state, which ODBC hands on.
+TEST(FullStorage, OnTheServerIsToldApartAlsoThroughOdbc) {
+    for (const Backend backend : {Backend::postgresql, Backend::odbc}) {
+        const TestDatabase database(backend);
+        EXPECT_THAT(
+            [&] {
+                database->executeScript(
+                    "DO $$ BEGIN RAISE EXCEPTION 'could not extend file' USING ERRCODE = '53100'; END $$");
+            },
+            testing::ThrowsMessage<StorageFullError>(testing::HasSubstr("could not extend file")));
+    }
+}
+
 } // namespace
 } // namespace nomina
