@@ -79,5 +79,20 @@ TEST_F(ConceptBase, ANoveltysOwnFormulaInAPayrollOfBenefitsGetsTheBaseThatItName
     }
 }
 
+TEST_F(ConceptBase, AVacationPayrollDeductsOnTheBaseThatTheNoveltysFormulaNames) {
+    addConcept(salaryConcept);
+    addEarning(21, onBase(salaryInForce));
+    addNovelty(21, 1, 'V', 0, {{"can_nove", 15}, {"for_vaca", "VAL_BASE/30*CAN_NOVE"}});
+    // Health on the vacation pay: 4 % of 15 days of the salary in force.
+    addDeduction(530, onBase(salaryInForce));
+    addNovelty(530, 1, 'V', 0, {{"can_nove", 15}, {"for_vaca", "VAL_BASE/30*CAN_NOVE*0.04"}});
+    run(april, [](RunArguments& arguments) { arguments.PChTipNomi = PayrollType::vacation; });
+
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum, val_tota"),
+                ElementsAre("21 1500000 15 3000000", "530 60000 15 3000000"));
+    EXPECT_THAT(bases(), ElementsAre("21 9 1 3000000", "530 9 1 3000000"));
+    EXPECT_THAT(logged, IsEmpty());
+}
+
 } // namespace
 } // namespace nomina
