@@ -94,5 +94,26 @@ TEST_F(ConceptBase, AVacationPayrollDeductsOnTheBaseThatTheNoveltysFormulaNames)
     EXPECT_THAT(logged, IsEmpty());
 }
 
+// Half of March is paid: the relief's base is the month, 3,000,000, of which the share earned is half.
+TEST_F(ConceptBase, ARelievedDeductionInAVacationPayrollTakesTheCovidBaseThatTheNoveltysFormulaNames) {
+    constexpr int relief = 540;
+    constexpr int monthSoFar = 5;
+    addConcept(salaryConcept);
+    addToPrototype(monthSoFar, salaryConcept, {{"tip_prom", "A"}, {"inc_vari", "S"}});
+    addPaid("nm_acumu", salaryConcept, on("2025-03-15"), {1'500'000, 15});
+    engine.gDeDiaPen = 15;
+    engine.gSmZ0000196 = relief;
+    engine.gBoLiqCovid19 = true;
+    engine.gDtFecIc19 = engine.gDtFecInicPer = march.from;
+    engine.gDtFecFc19 = march.to;
+    addDeduction(relief, onBase(monthSoFar));
+    addNovelty(relief, 1, 'V', 0, {{"for_vaca", "7000 + BAS_CO19 / 10"}});
+    run(march, [](RunArguments& arguments) { arguments.PChTipNomi = PayrollType::vacation; });
+
+    // 307,000 of the month, of which half is 153,500, and a half rounds down to thousands.
+    EXPECT_THAT(written(), ElementsAre("540 1 153000"));
+    EXPECT_THAT(logged, IsEmpty());
+}
+
 } // namespace
 } // namespace nomina
