@@ -79,5 +79,41 @@ TEST_F(ConceptBase, ANoveltysOwnFormulaInAPayrollOfBenefitsGetsTheBaseThatItName
     }
 }
 
+TEST_F(ConceptBase, AVacationPayrollDeductsOnTheBaseThatTheNoveltysFormulaNames) {
+    addConcept(salaryConcept);
+    addEarning(21, onBase(salaryInForce));
+    addNovelty(21, 1, 'V', 0, {{"can_nove", 15}, {"for_vaca", "VAL_BASE/30*CAN_NOVE"}});
+    // Health on the vacation pay: 4 % of 15 days of the salary in force.
+    addDeduction(530, onBase(salaryInForce));
+    addNovelty(530, 1, 'V', 0, {{"can_nove", 15}, {"for_vaca", "VAL_BASE/30*CAN_NOVE*0.04"}});
+    run(april, [](RunArguments& arguments) { arguments.PChTipNomi = PayrollType::vacation; });
+
+    EXPECT_THAT(written("cod_conc, val_acum, can_acum, val_tota"),
+                ElementsAre("21 1500000 15 3000000", "530 60000 15 3000000"));
+    EXPECT_THAT(bases(), ElementsAre("21 9 1 3000000", "530 9 1 3000000"));
+    EXPECT_THAT(logged, IsEmpty());
+}
+
+// Half of March is paid: the relief's base is the month, 3,000,000, of which the share earned is half.
+TEST_F(ConceptBase, ARelievedDeductionInAVacationPayrollTakesTheCovidBaseThatTheNoveltysFormulaNames) {
+    constexpr int relief = 540;
+    constexpr int monthSoFar = 5;
+    addConcept(salaryConcept);
+    addToPrototype(monthSoFar, salaryConcept, {{"tip_prom", "A"}, {"inc_vari", "S"}});
+    addPaid("nm_acumu", salaryConcept, on("2025-03-15"), {1'500'000, 15});
+    engine.gDeDiaPen = 15;
+    engine.gSmZ0000196 = relief;
+    engine.gBoLiqCovid19 = true;
+    engine.gDtFecIc19 = engine.gDtFecInicPer = march.from;
+    engine.gDtFecFc19 = march.to;
+    addDeduction(relief, onBase(monthSoFar));
+    addNovelty(relief, 1, 'V', 0, {{"for_vaca", "7000 + BAS_CO19 / 10"}});
+    run(march, [](RunArguments& arguments) { arguments.PChTipNomi = PayrollType::vacation; });
+
+    // 307,000 of the month, of which half is 153,500, and a half rounds down to thousands.
+    EXPECT_THAT(written(), ElementsAre("540 1 153000"));
+    EXPECT_THAT(logged, IsEmpty());
+}
+
 } // namespace
 } // namespace nomina
