@@ -107,19 +107,39 @@ void OdbcConnection::runGuarded(const std::function<void()>& run) {
     executeOrGiveUp(releaseGuard);
 }
 
+bool OdbcConnection::isConnected() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return !SQL_SUCCEEDED(SQLGetConnectAttr(get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) || dead != SQL_CD_TRUE;
+}
+
 void OdbcConnection::begin() {
+    if (!isConnected())
+        throwConnectionLost("se perdió la conexión con el servidor");
+    // A transaction that an end which failed, as under a cancel, may have left aborted would fail this one for
+    // nothing.
+    if (isRollbackDue_ && isPostgresql()) {
+        try {
+            execute("ROLLBACK");
+            isRollbackDue_ = false;
+        } catch (const DatabaseError&) {
+            // Due still: the next begin tries again.
+        }
+    }
     connection_.check(SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_OFF), 0));
     isInTransaction_ = true;
 }
 
 void OdbcConnection::end(SQLSMALLINT completion) {
-    const OnExit leave([this] {
+    bool ended = false;
+    const OnExit leave([this, &ended] {
         // Going back to automatic commits would store what a failed commit left pending.
-        SQLEndTran(SQL_HANDLE_DBC, get(), SQL_ROLLBACK);
+        const bool rolledBack = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, get(), SQL_ROLLBACK));
         SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_ON), 0);
         isInTransaction_ = false;
+        isRollbackDue_ = !ended || !rolledBack;
     });
     connection_.check(SQLEndTran(SQL_HANDLE_DBC, get(), completion));
+    ended = true;
 }
 
 } // namespace nomina

@@ -38,19 +38,6 @@ std::string fieldOf(const PGresult* result, int field) {
     return text ? text : "";
 }
 
-/// The statement on one line, as a message shows it.
-std::string oneLine(std::string_view sql) {
-    std::string line;
-    for (const char each : trim(sql)) {
-        const bool isBlank = each == ' ' || each == '\n' || each == '\r' || each == '\t';
-        if (!isBlank)
-            line += each;
-        else if (!line.ends_with(' '))
-            line += ' ';
-    }
-    return line;
-}
-
 /// The table named by an INSERT INTO, UPDATE or DELETE FROM; empty for any other statement, and for a name that
 /// may not be the table's own (qualified, quoted, or a keyword such as ONLY), which count as changing every table.
 std::string tableChangedBy(std::string_view sql) {
@@ -225,7 +212,8 @@ bool PostgresqlConnection::keepReadsAhead(Answers& answers) {
     return failed;
 }
 
-void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject) {
+void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject,
+                                 int owner) {
     dropAnswersAhead(query);
     // A query that has not been prepared yet may still be refused for the types of its values, and be made again.
     if (!isInTransaction() || query.preparedName.empty() || isDueForPlan(query)) {
@@ -240,7 +228,8 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     if (sent_.empty())
         moveGuard();
     const std::size_t write = queuedWrites_.size();
-    queuedWrites_.push_back({.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query});
+    queuedWrites_.push_back(
+        {.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query, .owner = owner});
     queuedSubjects_ += subject;
     sendPrepared(query.preparedName.c_str(), values, write);
     isGuardBehind_ = true;
@@ -258,10 +247,20 @@ void PostgresqlConnection::retire(const Query& query) {
 
 void PostgresqlConnection::begin() {
     readsAhead_.clear();
+    // BEGIN waits for the first statement: a connection known to be gone must not seem to start a transaction.
+    if (!isConnected())
+        fail(nullptr);
     flush();
+    // A transaction left aborted by a rescue or a rollback that failed in turn would fail this one for nothing. Should
+    // this rollback fail too, the first statement's failure rolls back again.
+    if (PQtransactionStatus(handle_.get()) == PQTRANS_INERROR) {
+        ++roundTrips_;
+        PQclear(PQexec(handle_.get(), "ROLLBACK"));
+    }
     record("BEGIN");
     isBeginWaiting_ = true;
     failedWrite_.reset();
+    failedBeforeSavepoint_.clear();
 }
 
 void PostgresqlConnection::commit() {
@@ -270,6 +269,7 @@ void PostgresqlConnection::commit() {
     if (failedWrite_)
         throwFailure(*failedWrite_);
     hasGuard_ = isGuardBehind_ = false; // The commit releases every savepoint.
+    failedBeforeSavepoint_.clear();
     // A transaction that never ran a statement has nothing to end.
     if (std::exchange(isBeginWaiting_, false))
         return;
@@ -286,6 +286,7 @@ void PostgresqlConnection::rollback() {
     readsAhead_.clear();
     record("ROLLBACK");
     failedWrite_.reset();
+    failedBeforeSavepoint_.clear();
     hasGuard_ = isGuardBehind_ = false;
     if (std::exchange(isBeginWaiting_, false))
         return;
@@ -308,22 +309,42 @@ void PostgresqlConnection::executeScript(const std::string& script) {
 
 void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointChange change) {
     readsAhead_.clear();
-    flush();
+    if (change != SavepointChange::undone) {
+        flush();
+    } else {
+        try {
+            flush();
+        } catch (const DatabaseError&) {
+            // A write queued since the savepoint was set failed: it is undone with the rest, and so is its failure.
+        }
+    }
     record(sql);
     switch (change) {
-    case SavepointChange::set: executeNow(fmt::format("{}; {}", sql, setGuard).c_str()); break;
+    case SavepointChange::set:
+        executeNow(fmt::format("{}; {}", sql, setGuard).c_str());
+        failedBeforeSavepoint_.push_back(failedWrite_);
+        break;
     // The guard before the savepoint is left, before what was written after it.
     case SavepointChange::released:
         executeNow(sql.c_str());
         isGuardBehind_ = true;
+        if (!failedBeforeSavepoint_.empty())
+            failedBeforeSavepoint_.pop_back();
         break;
     // Back where the savepoint was set, which is where the guard before it stands.
-    case SavepointChange::undone: executeNow(sql.c_str()); break;
+    case SavepointChange::undone:
+        executeNow(sql.c_str());
+        if (!failedBeforeSavepoint_.empty()) {
+            failedWrite_ = std::move(failedBeforeSavepoint_.back());
+            failedBeforeSavepoint_.pop_back();
+        }
+        break;
     }
 }
 
 bool PostgresqlConnection::isInTransaction() const {
-    return isBeginWaiting_ || !sent_.empty() || PQtransactionStatus(handle_.get()) == PQTRANS_INTRANS;
+    const PGTransactionStatusType status = PQtransactionStatus(handle_.get());
+    return isBeginWaiting_ || !sent_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 void PostgresqlConnection::executeNow(const char* sql) {
@@ -435,10 +456,11 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
         if (write == noWrite)
             fail(result);
         const Write& failed = answers.writes[write];
-        const std::string& sql = failed.query ? failed.query->sql : failed.retiredSql;
         const std::string_view subject =
             std::string_view(answers.subjects).substr(failed.subjectStart, failed.subjectSize);
-        fail(result, fmt::format("{}, con la sentencia {}", subject, oneLine(sql)));
+        // A person needs the table, not the statement.
+        const std::string table = toUpper(tableChangedBy(failed.query ? failed.query->sql : failed.retiredSql));
+        fail(result, &failed, table.empty() ? std::string(subject) : fmt::format("{} en {}", subject, table));
     }
 }
 
@@ -456,15 +478,17 @@ void PostgresqlConnection::record(std::string_view sql, std::span<const char* co
     recorder_->sent(sql, texts);
 }
 
-void PostgresqlConnection::fail(const PGresult* result, std::string_view write) {
+void PostgresqlConnection::fail(const PGresult* result, const Write* write, std::string_view subject) {
     PGconn* const connection = handle_.get();
     const std::string state = fieldOf(result, PG_DIAG_SQLSTATE);
-    std::string message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY);
-    if (message.empty())
-        message = "se perdió la conexión con el servidor";
-    if (!write.empty()) {
-        message = fmt::format("{}. Al escribir {}", trim(message), write);
-        failedWrite_ = Failure{state, message};
+    Failure failure{.state = state,
+                    .message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY)};
+    if (failure.message.empty())
+        failure.message = "se perdió la conexión con el servidor";
+    if (write != nullptr) {
+        failure.message = fmt::format("{}. Al escribir {}", trim(failure.message), subject);
+        failure.earlierWrite = write->owner;
+        failedWrite_ = failure;
     }
     if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF) {
         // Only a lost connection refuses a command, and then nothing that waits will be answered.
@@ -475,6 +499,13 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
     readsAhead_.clear();
     // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
     isGuardBehind_ = false;
+    // libpq tells most ways of losing the server by the connection's status alone. The transaction went with it.
+    if (PQstatus(connection) == CONNECTION_BAD) {
+        isBeginWaiting_ = hasGuard_ = false;
+        failedWrite_.reset();
+        failedBeforeSavepoint_.clear();
+        throwConnectionLost(failure.message);
+    }
     if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard_) {
         // Nothing had run before the failure: the transaction starts again with the next statement.
         ++roundTrips_;
@@ -487,11 +518,18 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
             ++roundTrips_;
             PQclear(PQexec(connection, rescue));
         }
-    throwFailure({state, message});
+    throwFailure(failure);
 }
 
 void PostgresqlConnection::throwFailure(const Failure& failure) {
-    throwServerState(failure.state, failure.message);
+    if (!failure.earlierWrite)
+        throwServerState(failure.state, failure.message);
+    // Whatever its kind, it is no failure of the statement that carried it, which must not take it for its own.
+    try {
+        throwServerState(failure.state, failure.message);
+    } catch (const DatabaseError& error) {
+        throw EarlierWriteError(error.what(), *failure.earlierWrite);
+    }
 }
 
 } // namespace nomina

@@ -49,8 +49,9 @@ public:
     /// Prepares the query when it is new or its plan is due to be made again. A null pointer is a null value.
     Result run(Query& query, std::span<const char* const> values);
     /// Like run(), but inside a transaction the query waits to go with the next statement or the COMMIT. Should it
-    /// fail there, the failure names `subject` and the query, and the transaction can only be rolled back.
-    void queue(Query& query, std::span<const char* const> values, std::string_view subject);
+    /// fail there, it is an EarlierWriteError that names `subject` and the query's table and carries `owner`, and the
+    /// transaction can only be rolled back.
+    void queue(Query& query, std::span<const char* const> values, std::string_view subject, int owner = 0);
     /// Inside a transaction, sends a read of a prepared query after the next statement that is run, so that a run of
     /// it with the same values before any later write to `tables` takes that answer without a round trip of its own.
     /// None named stands for every table.
@@ -65,9 +66,12 @@ public:
     void executeScript(const std::string& script);
     enum class SavepointChange { set, released, undone };
     /// Runs a statement that sets, releases or goes back to a savepoint of the caller's own, and keeps the guard after
-    /// it. A failure ends the transaction.
+    /// it. Going back undoes the writes queued since the savepoint whatever became of them, and forgets their failure.
+    /// A failure ends the transaction.
     void executeSavepoint(const std::string& sql, SavepointChange change);
+    /// Also while the server's transaction is aborted: only a rollback ends it.
     bool isInTransaction() const;
+    bool isConnected() const { return PQstatus(handle_.get()) == CONNECTION_OK; }
     /// Since the connection was made.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
@@ -82,10 +86,12 @@ private:
         std::size_t subjectSize;
         const Query* query; ///< Null once retired, when its text is kept here.
         std::string retiredSql;
+        int owner;
     };
     struct Failure {
         std::string state;
         std::string message;
+        std::optional<int> earlierWrite; ///< The owner of the queued write that failed, if it was one.
     };
     struct Answers {
         std::vector<Result> results;
@@ -128,7 +134,7 @@ private:
     bool keepReadsAhead(Answers& answers);
     void record(std::string_view sql, std::span<const char* const> values = {});
     /// Names the queued write that failed, if it was one.
-    [[noreturn]] void fail(const PGresult* result, std::string_view write = {});
+    [[noreturn]] void fail(const PGresult* result, const Write* write = nullptr, std::string_view subject = {});
     [[noreturn]] void throwFailure(const Failure& failure);
 
     std::unique_ptr<PGconn, decltype(&PQfinish)> handle_;
@@ -146,6 +152,8 @@ private:
     std::vector<Write> queuedWrites_;
     std::string queuedSubjects_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
+    /// For each savepoint of the caller's that is set, what spoiled the transaction before it.
+    std::vector<std::optional<Failure>> failedBeforeSavepoint_;
     std::vector<ReadAhead> readsAhead_;
     Answers spare_;                       ///< The room of the answers last read, for the next pipeline's.
     std::vector<const char*> aheadTexts_; ///< Room for the values of a read sent ahead.
