@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cctype>
 #include <limits>
 #include <utility>
@@ -108,11 +109,11 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
     ++query.runs;
     // Until the guard is first set, a failure ends the transaction, so the statement that opened it needs one after.
-    bool isGuardAfter = query.isRead && hasGuard_;
+    bool isGuardAfter = query.isRead && hasGuard();
     if (!readsAhead_.empty()) {
         // What they see must not depend on whether they fail, so a write's guard goes before them.
         if (!isGuardAfter) {
-            isGuardBehind_ = true;
+            on(Event::sent);
             moveGuard();
             isGuardAfter = true;
         }
@@ -124,7 +125,8 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
         query.preparedName = name;
     const bool aheadFailed = keepReadsAhead(answers);
     requireSuccess(answers);
-    isGuardBehind_ = isGuarded && !isGuardAfter;
+    if (isGuarded && !isGuardAfter)
+        on(Event::sent);
     // Only reads followed the guard, and they are undone with the failure.
     if (aheadFailed && PQtransactionStatus(connection) == PQTRANS_INERROR)
         executeNow("ROLLBACK TO guard");
@@ -231,8 +233,9 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     queuedWrites_.push_back(
         {.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query, .owner = owner});
     queuedSubjects_ += subject;
+    assert(stage_ != Stage::none && stage_ != Stage::beginDue);
     sendPrepared(query.preparedName.c_str(), values, write);
-    isGuardBehind_ = true;
+    on(Event::sent);
     ++query.runs;
 }
 
@@ -258,7 +261,7 @@ void PostgresqlConnection::begin() {
         PQclear(PQexec(handle_.get(), "ROLLBACK"));
     }
     record("BEGIN");
-    isBeginWaiting_ = true;
+    on(Event::begin);
     failedWrite_.reset();
     failedBeforeSavepoint_.clear();
 }
@@ -268,10 +271,11 @@ void PostgresqlConnection::commit() {
     record("COMMIT");
     if (failedWrite_)
         throwFailure(*failedWrite_);
-    hasGuard_ = isGuardBehind_ = false; // The commit releases every savepoint.
     failedBeforeSavepoint_.clear();
-    // A transaction that never ran a statement has nothing to end.
-    if (std::exchange(isBeginWaiting_, false))
+    // A transaction that never ran a statement has nothing to end. Else the commit releases every savepoint.
+    const bool hasBegun = stage_ != Stage::beginDue;
+    on(Event::ended);
+    if (!hasBegun)
         return;
     if (sent_.empty()) {
         executeNow("COMMIT");
@@ -287,8 +291,9 @@ void PostgresqlConnection::rollback() {
     record("ROLLBACK");
     failedWrite_.reset();
     failedBeforeSavepoint_.clear();
-    hasGuard_ = isGuardBehind_ = false;
-    if (std::exchange(isBeginWaiting_, false))
+    const bool hasBegun = stage_ != Stage::beginDue;
+    on(Event::ended);
+    if (!hasBegun)
         return;
     if (!sent_.empty()) {
         // What was queued is undone whether it failed or not.
@@ -304,7 +309,8 @@ void PostgresqlConnection::executeScript(const std::string& script) {
     flush();
     record(script);
     executeNow(script.c_str());
-    isGuardBehind_ = isInTransaction();
+    if (isInTransaction())
+        on(Event::sent);
 }
 
 void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointChange change) {
@@ -327,7 +333,7 @@ void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointCha
     // The guard before the savepoint is left, before what was written after it.
     case SavepointChange::released:
         executeNow(sql.c_str());
-        isGuardBehind_ = true;
+        on(Event::sent);
         if (!failedBeforeSavepoint_.empty())
             failedBeforeSavepoint_.pop_back();
         break;
@@ -344,7 +350,39 @@ void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointCha
 
 bool PostgresqlConnection::isInTransaction() const {
     const PGTransactionStatusType status = PQtransactionStatus(handle_.get());
-    return isBeginWaiting_ || !sent_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    return stage_ == Stage::beginDue || !sent_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+// Every change of stage is made here.
+void PostgresqlConnection::on(Event event) {
+    switch (event) {
+    case Event::begin: stage_ = Stage::beginDue; break;
+    case Event::beginSent:
+        assert(stage_ == Stage::beginDue);
+        stage_ = Stage::unguarded;
+        break;
+    case Event::sent:
+        if (stage_ == Stage::unguarded)
+            stage_ = Stage::firstGuardDue;
+        else if (stage_ == Stage::guarded)
+            stage_ = Stage::guardBehind;
+        break;
+    case Event::guardSet:
+        assert(isGuardDue());
+        stage_ = Stage::guarded;
+        break;
+    case Event::failed:
+        if (stage_ == Stage::guardBehind)
+            stage_ = Stage::guarded;
+        else if (stage_ == Stage::firstGuardDue)
+            stage_ = Stage::unguarded;
+        break;
+    case Event::firstGuardNotSet:
+        if (hasGuard())
+            stage_ = Stage::unguarded;
+        break;
+    case Event::ended: stage_ = Stage::none; break;
+    }
 }
 
 void PostgresqlConnection::executeNow(const char* sql) {
@@ -357,15 +395,15 @@ void PostgresqlConnection::openPipeline() {
     PGconn* const connection = handle_.get();
     if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) == 0)
         fail(nullptr);
-    if (std::exchange(isBeginWaiting_, false)) {
+    if (stage_ == Stage::beginDue) {
         // The guard waits for what is first sent: until then there is nothing that a failure must keep.
+        on(Event::beginSent);
         send(PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
-        hasGuard_ = false;
-        isGuardBehind_ = false;
     }
 }
 
 std::size_t PostgresqlConnection::send(int accepted, std::size_t write) {
+    assert(stage_ != Stage::beginDue && (write == noWrite || stage_ != Stage::none));
     if (accepted == 0)
         fail(nullptr);
     sent_.push_back({write});
@@ -379,24 +417,24 @@ std::size_t PostgresqlConnection::sendPrepared(const char* name, std::span<const
 }
 
 void PostgresqlConnection::moveGuard() {
-    if (!std::exchange(isGuardBehind_, false))
+    if (!isGuardDue())
         return;
     openPipeline();
     // A savepoint of the same name would hide the old one, but nest the transaction one level deeper.
-    if (hasGuard_)
+    if (hasGuard())
         sendPrepared(releaseGuard, {}, noWrite);
     else
         firstGuard_ = sent_.size();
     sendPrepared(setGuard, {}, noWrite);
-    hasGuard_ = true;
+    on(Event::guardSet);
 }
 
 void PostgresqlConnection::flush() {
-    if (isBeginWaiting_)
+    if (stage_ == Stage::beginDue)
         openPipeline();
     // What runs next outside the pipeline is undone alone, should it fail.
-    if (!hasGuard_ && isInTransaction())
-        isGuardBehind_ = true;
+    if (stage_ == Stage::unguarded)
+        on(Event::sent);
     moveGuard();
     if (!sent_.empty()) {
         Answers answers = collect();
@@ -408,6 +446,7 @@ void PostgresqlConnection::flush() {
 /// Sends the pipeline. Gives a result for each of its commands, and one more when its end fails.
 PostgresqlConnection::Answers PostgresqlConnection::collect() {
     PGconn* const connection = handle_.get();
+    assert(!sent_.empty() && stage_ != Stage::beginDue);
     Answers answers{.results = std::move(spare_.results),
                     .sent = std::exchange(sent_, std::move(spare_.sent)),
                     .writes = std::exchange(queuedWrites_, std::move(spare_.writes)),
@@ -451,7 +490,7 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
             continue;
         // The transaction's first guard came after the failure, and so was not set.
         if (answers.firstGuard != noGuard && at < answers.firstGuard)
-            hasGuard_ = false;
+            on(Event::firstGuardNotSet);
         const std::size_t write = at < answers.sent.size() ? answers.sent[at].write : noWrite;
         if (write == noWrite)
             fail(result);
@@ -497,20 +536,20 @@ void PostgresqlConnection::fail(const PGresult* result, const Write* write, std:
         queuedSubjects_.clear();
     }
     readsAhead_.clear();
-    // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
-    isGuardBehind_ = false;
+    on(Event::failed);
     // libpq tells most ways of losing the server by the connection's status alone. The transaction went with it.
     if (PQstatus(connection) == CONNECTION_BAD) {
-        isBeginWaiting_ = hasGuard_ = false;
+        on(Event::ended);
         failedWrite_.reset();
         failedBeforeSavepoint_.clear();
         throwConnectionLost(failure.message);
     }
-    if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard_) {
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard()) {
         // Nothing had run before the failure: the transaction starts again with the next statement.
         ++roundTrips_;
         PQclear(PQexec(connection, "ROLLBACK"));
-        isBeginWaiting_ = PQtransactionStatus(connection) == PQTRANS_IDLE;
+        if (PQtransactionStatus(connection) == PQTRANS_IDLE)
+            on(Event::begin);
     }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
     for (const char* rescue : {"ROLLBACK TO guard", "ROLLBACK"})
@@ -518,6 +557,8 @@ void PostgresqlConnection::fail(const PGresult* result, const Write* write, std:
             ++roundTrips_;
             PQclear(PQexec(connection, rescue));
         }
+    if (stage_ != Stage::beginDue && PQtransactionStatus(connection) == PQTRANS_IDLE)
+        on(Event::ended);
     throwFailure(failure);
 }
 

@@ -76,6 +76,30 @@ public:
     std::uint64_t roundTrips() const { return roundTrips_; }
 
 private:
+    /// Where the connection's transaction and its guard stand.
+    enum class Stage {
+        none,          ///< No transaction is open.
+        beginDue,      ///< BEGIN waits to go with the first statement.
+        unguarded,     ///< BEGIN is sent and nothing since: a failure ends the transaction, and loses nothing.
+        firstGuardDue, ///< The transaction's first statement is sent, and the guard due after it.
+        guarded,       ///< The guard stands after everything sent that may have written.
+        guardBehind,   ///< The guard is set, and writes have been sent since.
+    };
+    /// What moves the stage on.
+    enum class Event {
+        begin,            ///< A transaction is asked for, or begins again after its first statement failed.
+        beginSent,        ///< BEGIN goes into the pipeline.
+        sent,             ///< A write, or the transaction's first statement: the guard is due after it.
+        guardSet,         ///< The guard is set again, or for the first time.
+        failed,           ///< What was sent after the guard failed or was not run.
+        firstGuardNotSet, ///< A failure came before the command that was to set the first guard.
+        ended,            ///< Committed, rolled back, or gone with the connection.
+    };
+
+    void on(Event event);
+    bool hasGuard() const { return stage_ == Stage::guarded || stage_ == Stage::guardBehind; }
+    bool isGuardDue() const { return stage_ == Stage::firstGuardDue || stage_ == Stage::guardBehind; }
+
     /// A command in the open pipeline, and the queued write that it belongs to, if any.
     struct Sent {
         std::size_t write;
@@ -142,10 +166,7 @@ private:
     std::uint64_t preparedCount_ = 0;
     std::uint64_t roundTrips_ = 0;
     std::vector<std::string> retiredNames_;
-    bool isBeginWaiting_ = false;
-    bool hasGuard_ = false; ///< The guard has been set in the open transaction.
-    /// Writes, or the transaction's first statement, have been sent since the guard was set.
-    bool isGuardBehind_ = false;
+    Stage stage_ = Stage::none;
     /// The command of the open pipeline that sets the transaction's first guard; past the end when it has none.
     std::size_t firstGuard_ = std::numeric_limits<std::size_t>::max();
     std::vector<Sent> sent_;
