@@ -11,6 +11,9 @@ namespace {
 /// Whatever the data source says: the driver rolls nothing back, truth is 1 or 0, and line ends are left alone.
 constexpr std::string_view postgresqlDriverSettings = ";Protocol=7.4-0;BoolsAsChar=0;LFConversion=0";
 
+/// More than a storm of cancels would refuse in a row.
+constexpr int maxRollbackAttempts = 10;
+
 /// ODBC passes a numeric attribute in place of a pointer.
 SQLPOINTER attribute(SQLULEN value) {
     return reinterpret_cast<SQLPOINTER>(value); // NOLINT(performance-no-int-to-ptr)
@@ -116,16 +119,20 @@ void OdbcConnection::begin() {
     if (!isConnected())
         throwConnectionLost("se perdió la conexión con el servidor");
     // A transaction that an end which failed, as under a cancel, may have left aborted would fail this one for
-    // nothing.
-    if (isRollbackDue_ && isPostgresql()) {
+    // nothing. The driver may take it for ended already and send no rollback of its own, so the statement is one that
+    // it does not tell apart; only a cancel or a lost connection makes it fail.
+    for (int attempt = 0; isRollbackDue_ && isPostgresql() && attempt < maxRollbackAttempts; ++attempt) {
         try {
-            execute("ROLLBACK");
+            execute("ABORT");
             isRollbackDue_ = false;
         } catch (const DatabaseError&) {
-            // Due still: the next begin tries again.
+            // Cancelled: once more.
         }
     }
-    connection_.check(SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_OFF), 0));
+    // The driver commits what it takes for an open transaction when the mode changes.
+    const SQLRETURN manual = SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_OFF), 0);
+    isRollbackDue_ = isRollbackDue_ || !SQL_SUCCEEDED(manual);
+    connection_.check(manual);
     isInTransaction_ = true;
 }
 

@@ -132,8 +132,6 @@ TEST_P(Transactions, NothingIsStoredOnceTheServerHasDroppedTheTransaction) {
 TEST_P(Transactions, AFailureWhoseRescueIsCancelledSpoilsNoLaterTransaction) {
     if (GetParam() == Backend::sqlite)
         GTEST_SKIP() << "Nothing can cancel a statement of SQLite from another connection.";
-    if (GetParam() == Backend::odbc)
-        GTEST_SKIP() << "Through ODBC a cancel may still leave the server's transaction aborted.";
     const Variant backend = database.select("SELECT pg_backend_pid() AS pid").field("pid");
     std::atomic<bool> storming = true;
     std::thread storm([&] {
