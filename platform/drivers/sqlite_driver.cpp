@@ -85,8 +85,7 @@ Connection openFile(const std::string& path, const ConnectOptions& options) {
 class SqliteDriver final : public Driver {
 public:
     SqliteDriver(const std::string& path, const ConnectOptions& options)
-        : connection_(openFile(path, options)),
-          engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
+        : connection_(openFile(path, options)), engineName_(options.engineName.empty() ? "MSSQL" : options.engineName),
           procedures_(connection_.get(), engineName_), recorder_(options.recorder) {}
 
     Product product() const override { return Product::sqlite; }
