@@ -177,6 +177,11 @@ ExitCode liquidateAll(PayrollRun& run, PayrollReport& report, const Console& con
         console.err << "nomina: " << onOneLine(failure.what())
                     << ". Se detuvo la nómina: cuando haya espacio, repita la misma orden para liquidar los contratos "
                        "pendientes.\n";
+    } catch (const ConnectionLostError& failure) {
+        // The server dropped the contract in hand with the connection.
+        console.err << "nomina: " << onOneLine(failure.what())
+                    << ". Se detuvo la nómina: cuando el servidor vuelva a responder, repita la misma orden para "
+                       "liquidar los contratos pendientes.\n";
     } catch (const std::exception& failure) {
         console.err << "nomina: " << failure.what() << '\n';
     }

@@ -227,6 +227,15 @@ void PayrollRun::listContracts() {
         throw Error("No hay contratos vigentes que liquidar en ese periodo.");
 }
 
+/// The run stops here, and the contract in hand is no contract of this run's.
+template <class Stop>
+void PayrollRun::stopNamingWhatOracleKept(const Stop& stop, const Contract& contract) const {
+    if (engine_.serverFamily() != ServerFamily::oracle)
+        throw stop;
+    throw Stop(fmt::format("{}. {} del empleado {}, contrato {}: {}", stop.what(), keptOnOracle, contract.key.employee,
+                           contract.key.contract, checkBeforeRepeating));
+}
+
 ContractResult PayrollRun::liquidate(const Contract& contract) {
     if (request_.simulate && (!rehearsal_ || rehearsed_ != contract.key.employee)) {
         rehearsal_.emplace(database_);
@@ -238,15 +247,18 @@ ContractResult PayrollRun::liquidate(const Contract& contract) {
         result.outcome = liquidateUnlessPaid(contract, result);
         if (result.outcome == Outcome::liquidated)
             transaction.commit();
+    } catch (const EarlierWriteError& refused) {
+        // A row that only the commit sent was refused: it is its concept's failure, as if it had shown before.
+        result.outcome = Outcome::failed;
+        log_.push_back(refused.owner() != 0 ? fmt::format("Concepto({}) {}", refused.owner(), refused.what())
+                                            : refused.what());
     } catch (const Error& failure) {
         result.outcome = Outcome::failed;
         log_.emplace_back(failure.what());
     } catch (const StorageFullError& full) {
-        // The run stops here, and the contract in hand is no contract of this run's.
-        if (engine_.serverFamily() != ServerFamily::oracle)
-            throw;
-        throw StorageFullError(fmt::format("{}. {} del empleado {}, contrato {}: {}", full.what(), keptOnOracle,
-                                           contract.key.employee, contract.key.contract, checkBeforeRepeating));
+        stopNamingWhatOracleKept(full, contract);
+    } catch (const ConnectionLostError& lost) {
+        stopNamingWhatOracleKept(lost, contract);
     }
     if (result.outcome == Outcome::failed && engine_.serverFamily() == ServerFamily::oracle)
         log_.emplace_back(fmt::format("{}: {}.", keptOnOracle, checkBeforeRepeating));

@@ -62,7 +62,7 @@ public:
     /// Those of the request that were in force at some time of the period, by employee.
     const std::vector<Contract>& contracts() const { return contracts_; }
 
-    /// Throws only when no transaction can be started, after which no other contract would fare better.
+    /// Throws only when the disk is full or the connection is lost, after which no other contract would fare better.
     ContractResult liquidate(const Contract& contract);
 
     /// TIP_NOMI and FEC_ACUM of the rows that this run writes. A contract that holds rows of both is paid already.
@@ -80,6 +80,9 @@ private:
     void setUpEngine();
     void listContracts();
 
+    /// Throws `stop` again; under "ORA" it also names the contract whose rows were kept.
+    template <class Stop>
+    [[noreturn]] void stopNamingWhatOracleKept(const Stop& stop, const Contract& contract) const;
     ContractResult::Outcome liquidateUnlessPaid(const Contract& contract, ContractResult& result);
     void lock(const ContractKey& key);
     Dataset storedRows(const ContractKey& key) const;

@@ -211,7 +211,8 @@ void Foundation::executeUnanswered(std::optional<int> paidConcept, WriteSubject 
         }
     }
     const std::string_view named(text.data(), length);
-    keepPaidSumsAcross(paidSums, connection, paidConcept, [&] { connection.executeUnanswered(sql, values, named); });
+    keepPaidSumsAcross(paidSums, connection, paidConcept,
+                       [&] { connection.executeUnanswered(sql, values, named, subject.conceptCode); });
 }
 
 Extended Foundation::ProcStpPromConcTotal(int PSiCodEmpr, EmployeeCode PDeCodEmpl, int PSiCodConc,

@@ -130,6 +130,10 @@ void attempt(Liquidation& engine, const RunArguments& run, int conceptCode, int&
         logConcept(engine, run.QryEmpleados, conceptCode, refusal.what());
     } catch (const RunStoppingError&) {
         throw;
+    } catch (const EarlierWriteError& failure) {
+        // A row of an earlier concept, sent with this one's statement, was refused: the failure is that concept's.
+        ++failed;
+        logConcept(engine, run.QryEmpleados, failure.owner() != 0 ? failure.owner() : conceptCode, failure.what());
     } catch (const std::exception& failure) {
         ++failed;
         logConcept(engine, run.QryEmpleados, conceptCode, failure.what());

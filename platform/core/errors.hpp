@@ -41,6 +41,18 @@ public:
     using RunStoppingError::RunStoppingError;
 };
 
+/// A write that the connection held back, to send it with a later statement, failed there. The failure is the write's
+/// and never the later statement's own, whatever its kind; the transaction can then only be rolled back.
+class EarlierWriteError : public DatabaseError {
+public:
+    EarlierWriteError(const std::string& message, int owner) : DatabaseError(message), owner_(owner) {}
+    /// The number that the writer gave the write for its own, such as the code of what it stores; 0 for none.
+    int owner() const { return owner_; }
+
+private:
+    int owner_;
+};
+
 /// A table or column that does not exist, in the database or in a dataset. Optional features fall back on it.
 class MissingObjectError : public DatabaseError {
 public:

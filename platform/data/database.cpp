@@ -198,10 +198,11 @@ std::int64_t SDatabase::run(std::string_view sql, std::span<const Variant> value
     return statement ? statement->run(values, rows) : 0;
 }
 
-void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject) {
+void SDatabase::executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject,
+                                  int owner) {
     ResultSet ignored;
     if (Statement* const statement = statementFor(sql, values, ignored, nullptr))
-        statement->runUnanswered(values, subject);
+        statement->runUnanswered(values, subject, owner);
 }
 
 bool SDatabase::readsAhead() const {
@@ -266,6 +267,8 @@ void SDatabase::startStatement() {
 
 // A full disk makes a server give up the whole transaction. What followed would be stored piecemeal.
 void SDatabase::requireTransactionIntact() const {
+    if (openScopes_ > 0 && !driver_->isConnected())
+        throw ConnectionLostError("Se perdió la conexión con la base de datos, y con ella la transacción.");
     if (openScopes_ > 0 && !driver_->isInTransaction())
         throw DatabaseError("La transacción se perdió por un error anterior de la base de datos o de la conexión.");
 }

@@ -73,9 +73,11 @@ public:
     }
     std::int64_t execute(std::string_view sql, std::span<const Variant> values, HeldStatement& held);
     /// Runs a write whose count of changed rows is not wanted. The server may receive it with the next statement or the
-    /// commit, and its failure then shows there, naming `subject` (what it writes) and the statement; a transaction
-    /// with such a failure can only be rolled back.
-    void executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject);
+    /// commit, and its failure then shows there as an EarlierWriteError, naming `subject` (what it writes) and the
+    /// table, and carrying `owner`, the caller's number for it; a transaction with such a failure can only be rolled
+    /// back.
+    void executeUnanswered(std::string_view sql, std::span<const Variant> values, std::string_view subject,
+                           int owner = 0);
     /// False when a write run unanswered always fails at once, without naming its subject.
     bool namesUnansweredWrites() const;
     /// Runs several statements without parameters, such as a schema.

@@ -39,10 +39,11 @@ public:
     }
 
     /// Runs a write whose answer is not wanted. Inside a transaction a driver may hold it back, to send it with the
-    /// next statement or the commit; should it fail there, the failure names `subject` and this statement, and the
-    /// transaction can no longer be committed.
-    virtual void runUnanswered(std::span<const Variant> values, std::string_view subject) {
+    /// next statement or the commit; should it fail there, the failure is an EarlierWriteError that names `subject`
+    /// and the statement's table and carries `owner`, and the transaction can no longer be committed.
+    virtual void runUnanswered(std::span<const Variant> values, std::string_view subject, int owner) {
         static_cast<void>(subject);
+        static_cast<void>(owner);
         ResultSet ignored;
         run(values, ignored);
     }
@@ -88,6 +89,8 @@ public:
     virtual void commit(int level) = 0;
     virtual void rollback(int level) = 0;
     virtual bool isInTransaction() const = 0;
+    /// False once the connection is known to be lost, with whatever its transaction held.
+    virtual bool isConnected() const { return true; }
 };
 
 } // namespace nomina

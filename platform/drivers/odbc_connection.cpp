@@ -11,6 +11,9 @@ namespace {
 /// Whatever the data source says: the driver rolls nothing back, truth is 1 or 0, and line ends are left alone.
 constexpr std::string_view postgresqlDriverSettings = ";Protocol=7.4-0;BoolsAsChar=0;LFConversion=0";
 
+/// More than a storm of cancels would refuse in a row.
+constexpr int maxRollbackAttempts = 10;
+
 /// ODBC passes a numeric attribute in place of a pointer.
 SQLPOINTER attribute(SQLULEN value) {
     return reinterpret_cast<SQLPOINTER>(value); // NOLINT(performance-no-int-to-ptr)
@@ -107,19 +110,43 @@ void OdbcConnection::runGuarded(const std::function<void()>& run) {
     executeOrGiveUp(releaseGuard);
 }
 
+bool OdbcConnection::isConnected() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return !SQL_SUCCEEDED(SQLGetConnectAttr(get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) || dead != SQL_CD_TRUE;
+}
+
 void OdbcConnection::begin() {
-    connection_.check(SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_OFF), 0));
+    if (!isConnected())
+        throwConnectionLost("se perdió la conexión con el servidor");
+    // A transaction that an end which failed, as under a cancel, may have left aborted would fail this one for
+    // nothing. The driver may take it for ended already and send no rollback of its own, so the statement is one that
+    // it does not tell apart; only a cancel or a lost connection makes it fail.
+    for (int attempt = 0; isRollbackDue_ && isPostgresql() && attempt < maxRollbackAttempts; ++attempt) {
+        try {
+            execute("ABORT");
+            isRollbackDue_ = false;
+        } catch (const DatabaseError&) {
+            // Cancelled: once more.
+        }
+    }
+    // The driver commits what it takes for an open transaction when the mode changes.
+    const SQLRETURN manual = SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_OFF), 0);
+    isRollbackDue_ = isRollbackDue_ || !SQL_SUCCEEDED(manual);
+    connection_.check(manual);
     isInTransaction_ = true;
 }
 
 void OdbcConnection::end(SQLSMALLINT completion) {
-    const OnExit leave([this] {
+    bool ended = false;
+    const OnExit leave([this, &ended] {
         // Going back to automatic commits would store what a failed commit left pending.
-        SQLEndTran(SQL_HANDLE_DBC, get(), SQL_ROLLBACK);
+        const bool rolledBack = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, get(), SQL_ROLLBACK));
         SQLSetConnectAttr(get(), SQL_ATTR_AUTOCOMMIT, attribute(SQL_AUTOCOMMIT_ON), 0);
         isInTransaction_ = false;
+        isRollbackDue_ = !ended || !rolledBack;
     });
     connection_.check(SQLEndTran(SQL_HANDLE_DBC, get(), completion));
+    ended = true;
 }
 
 } // namespace nomina

@@ -48,6 +48,8 @@ public:
     /// With SQL_COMMIT or SQL_ROLLBACK.
     void end(SQLSMALLINT completion);
     bool isInTransaction() const { return isInTransaction_; }
+    /// As far as the driver knows without asking the server.
+    bool isConnected() const;
 
 private:
     void connect(std::string connectionString);
@@ -56,6 +58,7 @@ private:
     OdbcHandle connection_;
     std::string serverName_;
     bool isInTransaction_ = false;
+    bool isRollbackDue_ = false; ///< The server's transaction may outlive an end that failed.
 };
 
 /// ODBC takes text through pointers that are neither const nor signed.

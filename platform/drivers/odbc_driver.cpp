@@ -93,6 +93,7 @@ public:
     }
 
     bool isInTransaction() const override { return connection_.isInTransaction(); }
+    bool isConnected() const override { return connection_.isConnected(); }
 
 private:
     void execute(std::string_view savepointFormat, int level) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cctype>
 #include <limits>
 #include <utility>
@@ -37,19 +38,6 @@ bool succeeded(const PGresult* result) {
 std::string fieldOf(const PGresult* result, int field) {
     const char* text = PQresultErrorField(result, field);
     return text ? text : "";
-}
-
-/// The statement on one line, as a message shows it.
-std::string oneLine(std::string_view sql) {
-    std::string line;
-    for (const char each : trim(sql)) {
-        const bool isBlank = each == ' ' || each == '\n' || each == '\r' || each == '\t';
-        if (!isBlank)
-            line += each;
-        else if (!line.ends_with(' '))
-            line += ' ';
-    }
-    return line;
 }
 
 /// The table named by an INSERT INTO, UPDATE or DELETE FROM; empty for any other statement, and for a name that
@@ -154,11 +142,11 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
     const std::size_t execution = sendPrepared(name.c_str(), values, noWrite);
     ++query.runs;
     // Until the guard is first set, a failure ends the transaction, so the statement that opened it needs one after.
-    bool isGuardAfter = query.isRead && hasGuard_;
+    bool isGuardAfter = query.isRead && hasGuard();
     if (!readsAhead_.empty()) {
         // What they see must not depend on whether they fail, so a write's guard goes before them.
         if (!isGuardAfter) {
-            isGuardBehind_ = true;
+            on(Event::sent);
             moveGuard();
             isGuardAfter = true;
         }
@@ -170,7 +158,8 @@ PostgresqlConnection::Result PostgresqlConnection::run(Query& query, std::span<c
         query.preparedName = name;
     const bool aheadFailed = keepReadsAhead(answers);
     requireSuccess(answers);
-    isGuardBehind_ = isGuarded && !isGuardAfter;
+    if (isGuarded && !isGuardAfter)
+        on(Event::sent);
     // Only reads followed the guard, and they are undone with the failure.
     if (aheadFailed && PQtransactionStatus(connection) == PQTRANS_INERROR)
         executeNow("ROLLBACK TO guard");
@@ -258,7 +247,8 @@ bool PostgresqlConnection::keepReadsAhead(Answers& answers) {
     return failed;
 }
 
-void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject) {
+void PostgresqlConnection::queue(Query& query, std::span<const char* const> values, std::string_view subject,
+                                 int owner) {
     dropAnswersAhead(query);
     // A query that has not been prepared yet may still be refused for the types of its values, and be made again.
     if (!isInTransaction() || query.preparedName.empty() || isDueForPlan(query)) {
@@ -273,10 +263,12 @@ void PostgresqlConnection::queue(Query& query, std::span<const char* const> valu
     if (sent_.empty())
         moveGuard();
     const std::size_t write = queuedWrites_.size();
-    queuedWrites_.push_back({.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query});
+    queuedWrites_.push_back(
+        {.subjectStart = queuedSubjects_.size(), .subjectSize = subject.size(), .query = &query, .owner = owner});
     queuedSubjects_ += subject;
+    assert(stage_ != Stage::none && stage_ != Stage::beginDue);
     sendPrepared(query.preparedName.c_str(), values, write);
-    isGuardBehind_ = true;
+    on(Event::sent);
     ++query.runs;
 }
 
@@ -291,10 +283,20 @@ void PostgresqlConnection::retire(const Query& query) {
 
 void PostgresqlConnection::begin() {
     readsAhead_.clear();
+    // BEGIN waits for the first statement: a connection known to be gone must not seem to start a transaction.
+    if (!isConnected())
+        fail(nullptr);
     flush();
+    // A transaction left aborted by a rescue or a rollback that failed in turn would fail this one for nothing. Should
+    // this rollback fail too, the first statement's failure rolls back again.
+    if (PQtransactionStatus(handle_.get()) == PQTRANS_INERROR) {
+        ++roundTrips_;
+        PQclear(PQexec(handle_.get(), "ROLLBACK"));
+    }
     record("BEGIN");
-    isBeginWaiting_ = true;
+    on(Event::begin);
     failedWrite_.reset();
+    failedBeforeSavepoint_.clear();
 }
 
 void PostgresqlConnection::commit() {
@@ -302,9 +304,11 @@ void PostgresqlConnection::commit() {
     record("COMMIT");
     if (failedWrite_)
         throwFailure(*failedWrite_);
-    hasGuard_ = isGuardBehind_ = false; // The commit releases every savepoint.
-    // A transaction that never ran a statement has nothing to end.
-    if (std::exchange(isBeginWaiting_, false))
+    failedBeforeSavepoint_.clear();
+    // A transaction that never ran a statement has nothing to end. Else the commit releases every savepoint.
+    const bool hasBegun = stage_ != Stage::beginDue;
+    on(Event::ended);
+    if (!hasBegun)
         return;
     if (sent_.empty()) {
         executeNow("COMMIT");
@@ -319,8 +323,10 @@ void PostgresqlConnection::rollback() {
     readsAhead_.clear();
     record("ROLLBACK");
     failedWrite_.reset();
-    hasGuard_ = isGuardBehind_ = false;
-    if (std::exchange(isBeginWaiting_, false))
+    failedBeforeSavepoint_.clear();
+    const bool hasBegun = stage_ != Stage::beginDue;
+    on(Event::ended);
+    if (!hasBegun)
         return;
     if (!sent_.empty()) {
         // What was queued is undone whether it failed or not.
@@ -336,27 +342,80 @@ void PostgresqlConnection::executeScript(const std::string& script) {
     flush();
     record(script);
     executeNow(script.c_str());
-    isGuardBehind_ = isInTransaction();
+    if (isInTransaction())
+        on(Event::sent);
 }
 
 void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointChange change) {
     readsAhead_.clear();
-    flush();
+    if (change != SavepointChange::undone) {
+        flush();
+    } else {
+        try {
+            flush();
+        } catch (const DatabaseError&) {
+            // A write queued since the savepoint was set failed: it is undone with the rest, and so is its failure.
+        }
+    }
     record(sql);
     switch (change) {
-    case SavepointChange::set: executeNow(fmt::format("{}; {}", sql, setGuard).c_str()); break;
+    case SavepointChange::set:
+        executeNow(fmt::format("{}; {}", sql, setGuard).c_str());
+        failedBeforeSavepoint_.push_back(failedWrite_);
+        break;
     // The guard before the savepoint is left, before what was written after it.
     case SavepointChange::released:
         executeNow(sql.c_str());
-        isGuardBehind_ = true;
+        on(Event::sent);
+        if (!failedBeforeSavepoint_.empty())
+            failedBeforeSavepoint_.pop_back();
         break;
     // Back where the savepoint was set, which is where the guard before it stands.
-    case SavepointChange::undone: executeNow(sql.c_str()); break;
+    case SavepointChange::undone:
+        executeNow(sql.c_str());
+        if (!failedBeforeSavepoint_.empty()) {
+            failedWrite_ = std::move(failedBeforeSavepoint_.back());
+            failedBeforeSavepoint_.pop_back();
+        }
+        break;
     }
 }
 
 bool PostgresqlConnection::isInTransaction() const {
-    return isBeginWaiting_ || !sent_.empty() || PQtransactionStatus(handle_.get()) == PQTRANS_INTRANS;
+    const PGTransactionStatusType status = PQtransactionStatus(handle_.get());
+    return stage_ == Stage::beginDue || !sent_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+// Every change of stage is made here.
+void PostgresqlConnection::on(Event event) {
+    switch (event) {
+    case Event::begin: stage_ = Stage::beginDue; break;
+    case Event::beginSent:
+        assert(stage_ == Stage::beginDue);
+        stage_ = Stage::unguarded;
+        break;
+    case Event::sent:
+        if (stage_ == Stage::unguarded)
+            stage_ = Stage::firstGuardDue;
+        else if (stage_ == Stage::guarded)
+            stage_ = Stage::guardBehind;
+        break;
+    case Event::guardSet:
+        assert(isGuardDue());
+        stage_ = Stage::guarded;
+        break;
+    case Event::failed:
+        if (stage_ == Stage::guardBehind)
+            stage_ = Stage::guarded;
+        else if (stage_ == Stage::firstGuardDue)
+            stage_ = Stage::unguarded;
+        break;
+    case Event::firstGuardNotSet:
+        if (hasGuard())
+            stage_ = Stage::unguarded;
+        break;
+    case Event::ended: stage_ = Stage::none; break;
+    }
 }
 
 void PostgresqlConnection::executeNow(const char* sql) {
@@ -369,15 +428,15 @@ void PostgresqlConnection::openPipeline() {
     PGconn* const connection = handle_.get();
     if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) == 0)
         fail(nullptr);
-    if (std::exchange(isBeginWaiting_, false)) {
+    if (stage_ == Stage::beginDue) {
         // The guard waits for what is first sent: until then there is nothing that a failure must keep.
+        on(Event::beginSent);
         send(PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0), noWrite);
-        hasGuard_ = false;
-        isGuardBehind_ = false;
     }
 }
 
 std::size_t PostgresqlConnection::send(int accepted, std::size_t write) {
+    assert(stage_ != Stage::beginDue && (write == noWrite || stage_ != Stage::none));
     if (accepted == 0)
         fail(nullptr);
     sent_.push_back({write});
@@ -391,24 +450,24 @@ std::size_t PostgresqlConnection::sendPrepared(const char* name, std::span<const
 }
 
 void PostgresqlConnection::moveGuard() {
-    if (!std::exchange(isGuardBehind_, false))
+    if (!isGuardDue())
         return;
     openPipeline();
     // A savepoint of the same name would hide the old one, but nest the transaction one level deeper.
-    if (hasGuard_)
+    if (hasGuard())
         sendPrepared(releaseGuard, {}, noWrite);
     else
         firstGuard_ = sent_.size();
     sendPrepared(setGuard, {}, noWrite);
-    hasGuard_ = true;
+    on(Event::guardSet);
 }
 
 void PostgresqlConnection::flush() {
-    if (isBeginWaiting_)
+    if (stage_ == Stage::beginDue)
         openPipeline();
     // What runs next outside the pipeline is undone alone, should it fail.
-    if (!hasGuard_ && isInTransaction())
-        isGuardBehind_ = true;
+    if (stage_ == Stage::unguarded)
+        on(Event::sent);
     moveGuard();
     if (!sent_.empty()) {
         Answers answers = collect();
@@ -420,6 +479,7 @@ void PostgresqlConnection::flush() {
 /// Sends the pipeline. Gives a result for each of its commands, and one more when its end fails.
 PostgresqlConnection::Answers PostgresqlConnection::collect() {
     PGconn* const connection = handle_.get();
+    assert(!sent_.empty() && stage_ != Stage::beginDue);
     Answers answers{.results = std::move(spare_.results),
                     .sent = std::exchange(sent_, std::move(spare_.sent)),
                     .writes = std::exchange(queuedWrites_, std::move(spare_.writes)),
@@ -463,15 +523,16 @@ void PostgresqlConnection::requireSuccess(const Answers& answers) {
             continue;
         // The transaction's first guard came after the failure, and so was not set.
         if (answers.firstGuard != noGuard && at < answers.firstGuard)
-            hasGuard_ = false;
+            on(Event::firstGuardNotSet);
         const std::size_t write = at < answers.sent.size() ? answers.sent[at].write : noWrite;
         if (write == noWrite)
             fail(result);
         const Write& failed = answers.writes[write];
-        const std::string& sql = failed.query ? failed.query->sql : failed.retiredSql;
         const std::string_view subject =
             std::string_view(answers.subjects).substr(failed.subjectStart, failed.subjectSize);
-        fail(result, fmt::format("{}, con la sentencia {}", subject, oneLine(sql)));
+        // A person needs the table, not the statement.
+        const std::string table = toUpper(tableChangedBy(failed.query ? failed.query->sql : failed.retiredSql));
+        fail(result, &failed, table.empty() ? std::string(subject) : fmt::format("{} en {}", subject, table));
     }
 }
 
@@ -489,15 +550,17 @@ void PostgresqlConnection::record(std::string_view sql, std::span<const char* co
     recorder_->sent(sql, texts);
 }
 
-void PostgresqlConnection::fail(const PGresult* result, std::string_view write) {
+void PostgresqlConnection::fail(const PGresult* result, const Write* write, std::string_view subject) {
     PGconn* const connection = handle_.get();
     const std::string state = fieldOf(result, PG_DIAG_SQLSTATE);
-    std::string message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY);
-    if (message.empty())
-        message = "se perdió la conexión con el servidor";
-    if (!write.empty()) {
-        message = fmt::format("{}. Al escribir {}", trim(message), write);
-        failedWrite_ = Failure{state, message};
+    Failure failure{.state = state,
+                    .message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY)};
+    if (failure.message.empty())
+        failure.message = "se perdió la conexión con el servidor";
+    if (write != nullptr) {
+        failure.message = fmt::format("{}. Al escribir {}", trim(failure.message), subject);
+        failure.earlierWrite = write->owner;
+        failedWrite_ = failure;
     }
     if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF) {
         // Only a lost connection refuses a command, and then nothing that waits will be answered.
@@ -506,13 +569,20 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
         queuedSubjects_.clear();
     }
     readsAhead_.clear();
-    // What was sent after the guard failed or was not run, so the guard stands after the last write that succeeded.
-    isGuardBehind_ = false;
-    if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard_) {
+    on(Event::failed);
+    // libpq tells most ways of losing the server by the connection's status alone. The transaction went with it.
+    if (PQstatus(connection) == CONNECTION_BAD) {
+        on(Event::ended);
+        failedWrite_.reset();
+        failedBeforeSavepoint_.clear();
+        throwConnectionLost(failure.message);
+    }
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR && !hasGuard()) {
         // Nothing had run before the failure: the transaction starts again with the next statement.
         ++roundTrips_;
         PQclear(PQexec(connection, "ROLLBACK"));
-        isBeginWaiting_ = PQtransactionStatus(connection) == PQTRANS_IDLE;
+        if (PQtransactionStatus(connection) == PQTRANS_IDLE)
+            on(Event::begin);
     }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.
     for (const char* rescue : {"ROLLBACK TO guard", "ROLLBACK"})
@@ -520,11 +590,20 @@ void PostgresqlConnection::fail(const PGresult* result, std::string_view write) 
             ++roundTrips_;
             PQclear(PQexec(connection, rescue));
         }
-    throwFailure({state, message});
+    if (stage_ != Stage::beginDue && PQtransactionStatus(connection) == PQTRANS_IDLE)
+        on(Event::ended);
+    throwFailure(failure);
 }
 
 void PostgresqlConnection::throwFailure(const Failure& failure) {
-    throwServerState(failure.state, failure.message);
+    if (!failure.earlierWrite)
+        throwServerState(failure.state, failure.message);
+    // Whatever its kind, it is no failure of the statement that carried it, which must not take it for its own.
+    try {
+        throwServerState(failure.state, failure.message);
+    } catch (const DatabaseError& error) {
+        throw EarlierWriteError(error.what(), *failure.earlierWrite);
+    }
 }
 
 } // namespace nomina

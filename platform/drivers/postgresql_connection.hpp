@@ -49,8 +49,9 @@ public:
     /// Prepares the query when it is new or its plan is due to be made again. A null pointer is a null value.
     Result run(Query& query, std::span<const char* const> values);
     /// Like run(), but inside a transaction the query waits to go with the next statement or the COMMIT. Should it
-    /// fail there, the failure names `subject` and the query, and the transaction can only be rolled back.
-    void queue(Query& query, std::span<const char* const> values, std::string_view subject);
+    /// fail there, it is an EarlierWriteError that names `subject` and the query's table and carries `owner`, and the
+    /// transaction can only be rolled back.
+    void queue(Query& query, std::span<const char* const> values, std::string_view subject, int owner = 0);
     /// Inside a transaction, sends a read of a prepared query after the next statement that is run, so that a run of
     /// it with the same values before any later write to `tables` takes that answer without a round trip of its own.
     /// None named stands for every table.
@@ -65,13 +66,40 @@ public:
     void executeScript(const std::string& script);
     enum class SavepointChange { set, released, undone };
     /// Runs a statement that sets, releases or goes back to a savepoint of the caller's own, and keeps the guard after
-    /// it. A failure ends the transaction.
+    /// it. Going back undoes the writes queued since the savepoint whatever became of them, and forgets their failure.
+    /// A failure ends the transaction.
     void executeSavepoint(const std::string& sql, SavepointChange change);
+    /// Also while the server's transaction is aborted: only a rollback ends it.
     bool isInTransaction() const;
+    bool isConnected() const { return PQstatus(handle_.get()) == CONNECTION_OK; }
     /// Since the connection was made.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
 private:
+    /// Where the connection's transaction and its guard stand.
+    enum class Stage {
+        none,          ///< No transaction is open.
+        beginDue,      ///< BEGIN waits to go with the first statement.
+        unguarded,     ///< BEGIN is sent and nothing since: a failure ends the transaction, and loses nothing.
+        firstGuardDue, ///< The transaction's first statement is sent, and the guard due after it.
+        guarded,       ///< The guard stands after everything sent that may have written.
+        guardBehind,   ///< The guard is set, and writes have been sent since.
+    };
+    /// What moves the stage on.
+    enum class Event {
+        begin,            ///< A transaction is asked for, or begins again after its first statement failed.
+        beginSent,        ///< BEGIN goes into the pipeline.
+        sent,             ///< A write, or the transaction's first statement: the guard is due after it.
+        guardSet,         ///< The guard is set again, or for the first time.
+        failed,           ///< What was sent after the guard failed or was not run.
+        firstGuardNotSet, ///< A failure came before the command that was to set the first guard.
+        ended,            ///< Committed, rolled back, or gone with the connection.
+    };
+
+    void on(Event event);
+    bool hasGuard() const { return stage_ == Stage::guarded || stage_ == Stage::guardBehind; }
+    bool isGuardDue() const { return stage_ == Stage::firstGuardDue || stage_ == Stage::guardBehind; }
+
     /// A command in the open pipeline, and the queued write that it belongs to, if any.
     struct Sent {
         std::size_t write;
@@ -82,10 +110,12 @@ private:
         std::size_t subjectSize;
         const Query* query; ///< Null once retired, when its text is kept here.
         std::string retiredSql;
+        int owner;
     };
     struct Failure {
         std::string state;
         std::string message;
+        std::optional<int> earlierWrite; ///< The owner of the queued write that failed, if it was one.
     };
     struct Answers {
         std::vector<Result> results;
@@ -128,7 +158,7 @@ private:
     bool keepReadsAhead(Answers& answers);
     void record(std::string_view sql, std::span<const char* const> values = {});
     /// Names the queued write that failed, if it was one.
-    [[noreturn]] void fail(const PGresult* result, std::string_view write = {});
+    [[noreturn]] void fail(const PGresult* result, const Write* write = nullptr, std::string_view subject = {});
     [[noreturn]] void throwFailure(const Failure& failure);
 
     std::unique_ptr<PGconn, decltype(&PQfinish)> handle_;
@@ -136,16 +166,15 @@ private:
     std::uint64_t preparedCount_ = 0;
     std::uint64_t roundTrips_ = 0;
     std::vector<std::string> retiredNames_;
-    bool isBeginWaiting_ = false;
-    bool hasGuard_ = false; ///< The guard has been set in the open transaction.
-    /// Writes, or the transaction's first statement, have been sent since the guard was set.
-    bool isGuardBehind_ = false;
+    Stage stage_ = Stage::none;
     /// The command of the open pipeline that sets the transaction's first guard; past the end when it has none.
     std::size_t firstGuard_ = std::numeric_limits<std::size_t>::max();
     std::vector<Sent> sent_;
     std::vector<Write> queuedWrites_;
     std::string queuedSubjects_;
     std::optional<Failure> failedWrite_; ///< Spoils the transaction for COMMIT.
+    /// For each savepoint of the caller's that is set, what spoiled the transaction before it.
+    std::vector<std::optional<Failure>> failedBeforeSavepoint_;
     std::vector<ReadAhead> readsAhead_;
     Answers spare_;                       ///< The room of the answers last read, for the next pipeline's.
     std::vector<const char*> aheadTexts_; ///< Room for the values of a read sent ahead.

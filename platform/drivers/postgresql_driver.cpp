@@ -134,9 +134,9 @@ public:
         return onlyRead ? 0 : parseInteger(PQcmdTuples(result.get())).value_or(0);
     }
 
-    void runUnanswered(std::span<const Variant> values, std::string_view subject) override {
+    void runUnanswered(std::span<const Variant> values, std::string_view subject, int owner) override {
         bind(values);
-        connection_.queue(query_, pointers_, subject);
+        connection_.queue(query_, pointers_, subject, owner);
     }
 
     void readAhead(std::span<const Variant> values, ReadTables tables) override {
@@ -238,6 +238,7 @@ public:
         level == 0 ? connection_.rollback() : connection_.executeSavepoint(rollbackSql(level), Change::undone);
     }
     bool isInTransaction() const override { return connection_.isInTransaction(); }
+    bool isConnected() const override { return connection_.isConnected(); }
 
 private:
     /// A client's function may write what it likes: its call must then move the savepoint and drop the reads sent

@@ -73,9 +73,9 @@ public:
         return typed(values, [&](Statement& statement) { return statement.run(values, rows); });
     }
 
-    void runUnanswered(std::span<const Variant> values, std::string_view subject) override {
+    void runUnanswered(std::span<const Variant> values, std::string_view subject, int owner) override {
         typed(values, [&](Statement& statement) {
-            statement.runUnanswered(values, subject);
+            statement.runUnanswered(values, subject, owner);
             return 0;
         });
     }

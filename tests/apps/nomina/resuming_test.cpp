@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <thread>
 
 namespace nomina {
@@ -84,26 +85,31 @@ Printed liquidateMarchFillingUp(const DemoCompany& demo, const Words& options = 
     return demo.liquidateMarch(options);
 }
 
-TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
-    constexpr int contracts = 60;
-    const DemoCompany demo(Backend::sqlite, contracts);
-    const Printed full = liquidateMarchFillingUp(demo);
-    EXPECT_EQ(full.code, ExitCode::incomplete);
-    EXPECT_THAT(full.err, HasSubstr("el disco está lleno. Detalle: database or disk is full"));
-    EXPECT_EQ(std::ranges::count(full.err, '\n'), 1) << full.err;
-    EXPECT_THAT(full.out, Not(HasSubstr("database or disk is full")));
-
+/// A run that stopped after paying some contracts, with one line on its standard error, and the same command then
+/// pays the rest as an unbroken run would.
+void expectStoppedAndResumed(const DemoCompany& demo, const Printed& stopped, int contracts) {
+    EXPECT_EQ(stopped.code, ExitCode::incomplete);
+    EXPECT_EQ(std::ranges::count(stopped.err, '\n'), 1) << stopped.err;
     const int paid = demo->select("SELECT COUNT(DISTINCT cod_empl) AS paid FROM nm_preno").integer("paid");
     EXPECT_GT(paid, 0);
     EXPECT_LT(paid, contracts);
-    EXPECT_THAT(full.out, HasSubstr(fmt::format("Contratos liquidados: {}. Ya liquidados antes: 0. Con error: 0. "
-                                                "Pendientes: {}.\n",
-                                                paid, contracts - paid)));
+    EXPECT_THAT(stopped.out, HasSubstr(fmt::format("Contratos liquidados: {}. Ya liquidados antes: 0. Con error: 0. "
+                                                   "Pendientes: {}.\n",
+                                                   paid, contracts - paid)));
 
     const Printed resumed = demo.liquidateMarch();
     EXPECT_EQ(resumed.code, ExitCode::success);
     EXPECT_THAT(resumed.out, HasSubstr(fmt::format("Ya liquidados antes: {}.", paid)));
     EXPECT_EQ(demo.written(), unbrokenMarch(contracts));
+}
+
+TEST(StoppingAtAFullDisk, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
+    constexpr int contracts = 60;
+    const DemoCompany demo(Backend::sqlite, contracts);
+    const Printed full = liquidateMarchFillingUp(demo);
+    EXPECT_THAT(full.err, HasSubstr("el disco está lleno. Detalle: database or disk is full"));
+    EXPECT_THAT(full.out, Not(HasSubstr("database or disk is full")));
+    expectStoppedAndResumed(demo, full, contracts);
 }
 
 // Under "ORA" the engine commits as it writes, so the contract in hand may keep rows that the same command would then
@@ -154,6 +160,35 @@ TEST(StoppingAtAFullDisk, OnARealFilesystemThatFillsUp) {
     EXPECT_EQ(writtenIn(*stored), unbrokenMarch(contracts));
 }
 
+/// The same database, reached by a session that the server lists under this name.
+std::string underApplicationName(const std::string& database, std::string_view application) {
+    if (database.starts_with("odbc:"))
+        return fmt::format("{} application_name={}}}", database.substr(0, database.size() - 1), application);
+    return fmt::format("{}&application_name={}", database, application);
+}
+
+// The server ends the run's session, as it does when it stops. The run stops with one line, the contract in hand
+// waits with the rest, and the same command then pays them.
+TEST(StoppingAtALostServer, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
+    constexpr int contracts = 300;
+    for (const Backend backend : {Backend::postgresql, Backend::odbc}) {
+        SCOPED_TRACE(backend == Backend::odbc ? "odbc" : "postgresql");
+        const DemoCompany demo(backend, contracts);
+        const std::string application = fmt::format("nomina_lost_{}", getpid());
+        Words command = demo.command();
+        command[1] = underApplicationName(command[1], application);
+        auto run = std::async(std::launch::async, [&] { return runNomina(command); });
+        awaitRowsOf(demo, 1005);
+        connectTo(demo.name())
+            ->select("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = :name",
+                     {application});
+        const Printed lost = run.get();
+        EXPECT_THAT(lost.err, HasSubstr(". Se detuvo la nómina: cuando el servidor vuelva a responder, repita la misma "
+                                        "orden para liquidar los contratos pendientes.\n"));
+        expectStoppedAndResumed(demo, lost, contracts);
+    }
+}
+
 class Resuming : public testing::TestWithParam<Backend> {};
 
 TEST_P(Resuming, AFailedContractIsUndoneAndPaidOnceItsFormulaIsMended) {
@@ -186,9 +221,11 @@ TEST_P(Resuming, AContractWhoseRowIsRefusedIsUndoneAndSaysWhichConceptAndStateme
     EXPECT_EQ(refused.code, ExitCode::incomplete);
     EXPECT_THAT(refused.out, HasSubstr("liquidados: 11. Ya liquidados antes: 0. Con error: 1."));
     EXPECT_THAT(refused.out, HasSubstr("Empleado 1011, contrato 1: "));
+    // Sent with a later concept's statement, the row is still that concept's.
     if (GetParam() == Backend::postgresql) {
-        EXPECT_THAT(refused.out, HasSubstr("Al escribir la prenómina del concepto 62, con la sentencia INSERT INTO "
-                                           "nm_preno (cod_empr, rmt_nomi"));
+        EXPECT_THAT(refused.out,
+                    testing::MatchesRegex("(.|\n)*Empleado 1011, contrato 1: Concepto\\(62\\) [^\n]*"
+                                          "\\. Al escribir la prenómina del concepto 62 en NM_PRENO\n(.|\n)*"));
     }
     EXPECT_THAT(demo.paid(1011), IsEmpty());
 

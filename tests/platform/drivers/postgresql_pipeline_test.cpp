@@ -80,7 +80,7 @@ TEST_F(PostgresqlPipeline, AQueuedWriteThatFailsIsNamedAtTheNextStatementAndSpoi
         payLater(1, "el concepto 105");
         payLater(2);
         EXPECT_THAT([&] { database.select("SELECT employee FROM paid"); },
-                    failsNaming("Al escribir el concepto 105, con la sentencia INSERT INTO paid"));
+                    failsNaming<EarlierWriteError>("Al escribir el concepto 105 en PAID"));
         // The transaction is usable: the writes queued with the failed one are undone, what went before stays.
         EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid")), Values{1});
         payLater(3);
@@ -104,6 +104,63 @@ TEST_F(PostgresqlPipeline, AQueuedWriteThatFailsIsNamedAtTheNextStatementAndSpoi
     EXPECT_EQ(stored(), (Values{5, 6}));
 }
 
+// A queued write whose plan the server makes again after another session altered its table fails for its types. That
+// failure is the write's: the statement that carried it must not take it for its own and be prepared again.
+TEST_F(PostgresqlPipeline, AQueuedWriteRefusedForItsTypesIsNamedAndNotTakenForTheNextStatementsOwn) {
+    const auto payLater = [&](int employee) {
+        const std::array<Variant, 2> values{employee, 5};
+        database.executeUnanswered("INSERT INTO paid (employee, amount) VALUES (:employee, :amount)", values,
+                                   "la prenómina del concepto 71", 71);
+    };
+    const auto count = [&] { return database.select("SELECT COUNT(*) AS paid FROM paid").integer("paid"); };
+    payLater(1);
+    EXPECT_EQ(count(), 1);
+    connectTo(testDatabase.name())->executeScript("ALTER TABLE paid ALTER amount TYPE date USING NULL");
+
+    Transaction transaction(database);
+    payLater(2);
+    try {
+        count();
+        ADD_FAILURE() << "The refused write went unnoticed";
+    } catch (const EarlierWriteError& failure) {
+        EXPECT_EQ(failure.owner(), 71);
+        EXPECT_THAT(failure.what(), testing::EndsWith(". Al escribir la prenómina del concepto 71 en PAID"));
+        EXPECT_THAT(failure.what(), testing::Not(testing::HasSubstr("VALUES")));
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_THROW(transaction.commit(), EarlierWriteError);
+}
+
+// A scope that is left undone takes its queued writes with it, also when one of them failed: the engine computes on
+// what remains before the outer transaction ends. The failure went with its scope, and spoils nothing outside it.
+TEST_F(PostgresqlPipeline, GoingBackToASavepointUndoesItsQueuedWritesAlsoWhenOneOfThemFailed) {
+    database.execute("INSERT INTO paid (employee) VALUES (9)");
+    for (const int queued : {3, 9}) {
+        SCOPED_TRACE(queued);
+        Transaction transaction(database);
+        payLater(1);
+        {
+            const Transaction pending(database);
+            database.execute("INSERT INTO paid (employee) VALUES (2)");
+            payLater(queued, "el pendiente");
+        }
+        EXPECT_EQ(valuesOf(database.select("SELECT employee FROM paid ORDER BY 1")), (Values{1, 9}));
+        transaction.commit();
+        EXPECT_EQ(stored(), (Values{1, 9}));
+        database.execute("DELETE FROM paid WHERE employee = 1");
+    }
+
+    // A failure from before the scope still spoils the commit.
+    Transaction transaction(database);
+    payLater(9, "el concepto 105");
+    EXPECT_THROW(database.select("SELECT 1"), EarlierWriteError);
+    {
+        const Transaction pending(database);
+        payLater(4);
+    }
+    EXPECT_THAT([&] { transaction.commit(); }, failsNaming<EarlierWriteError>("el concepto 105"));
+}
+
 // A statement may go while its write waits: the failure still names it.
 TEST_F(PostgresqlPipeline, AQueuedWriteOfAStatementThatIsGoneIsNamedWhenItFails) {
     PostgresqlConnection connection(testDatabase.name());
@@ -116,8 +173,7 @@ TEST_F(PostgresqlPipeline, AQueuedWriteOfAStatementThatIsGoneIsNamedWhenItFails)
         connection.retire(writing);
     }
     Query counting = countAll();
-    EXPECT_THAT([&] { connection.run(counting, {}); },
-                failsNaming("el concepto 105, con la sentencia INSERT INTO paid (employee) VALUES ($1::int8)"));
+    EXPECT_THAT([&] { connection.run(counting, {}); }, failsNaming<EarlierWriteError>("el concepto 105 en PAID"));
     connection.rollback();
 }
 

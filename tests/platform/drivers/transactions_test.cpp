@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <future>
 #include <random>
+#include <thread>
 
 namespace nomina {
 namespace {
@@ -114,14 +116,53 @@ TEST_P(Transactions, NothingIsStoredOnceTheServerHasDroppedTheTransaction) {
             EXPECT_THROW(database.execute("COMMIT"), DatabaseError);
         } else {
             EXPECT_THROW(database.execute("SELECT pg_terminate_backend(pg_backend_pid())"), ConnectionLostError);
-            EXPECT_THROW(pay(2), std::runtime_error);
-            EXPECT_THROW(database.execute("COMMIT"), std::runtime_error);
+            EXPECT_THROW(pay(2), ConnectionLostError);
+            EXPECT_THROW(database.execute("COMMIT"), ConnectionLostError);
         }
     }
     EXPECT_EQ(stored(), Values{});
     if (database.product() == Product::postgresql) {
-        EXPECT_THROW(pay(3), std::runtime_error);
+        EXPECT_THROW(pay(3), ConnectionLostError);
+        EXPECT_THROW(const Transaction next(database), ConnectionLostError);
     }
+}
+
+// Cancels that also hit the statements that undo a failure may leave the server's transaction aborted. That is then
+// ended, and no other transaction fails for it.
+TEST_P(Transactions, AFailureWhoseRescueIsCancelledSpoilsNoLaterTransaction) {
+    if (GetParam() == Backend::sqlite)
+        GTEST_SKIP() << "Nothing can cancel a statement of SQLite from another connection.";
+    const Variant backend = database.select("SELECT pg_backend_pid() AS pid").field("pid");
+    std::atomic<bool> storming = true;
+    std::thread storm([&] {
+        const auto canceller = connectTo(testDatabase.name());
+        while (storming)
+            canceller->select("SELECT pg_cancel_backend(:pid)", {backend});
+    });
+    std::vector<std::string> aborted;
+    for (int round = 0; round < 1500 && aborted.size() < 3; ++round) {
+        const auto attempt = [&](const auto& statement) {
+            try {
+                statement();
+            } catch (const DatabaseError& failure) {
+                if (std::string_view(failure.what()).find("transaction is aborted") != std::string_view::npos)
+                    aborted.emplace_back(failure.what());
+            }
+        };
+        attempt([&] {
+            const Transaction failing(database);
+            pay(round);
+            attempt([&] { select("SELECT 1 / 0"); });
+        });
+        attempt([&] {
+            Transaction next(database);
+            select("SELECT COUNT(*) FROM paid");
+            next.commit();
+        });
+    }
+    storming = false;
+    storm.join();
+    EXPECT_THAT(aborted, testing::IsEmpty());
 }
 
 // Drivers that set savepoints of their own can trip over ours in orders that nobody would think of writing down.
