@@ -117,7 +117,7 @@ bool OdbcConnection::isConnected() const {
 
 void OdbcConnection::begin() {
     if (!isConnected())
-        throwConnectionLost("se perdió la conexión con el servidor");
+        throwConnectionLost("");
     // A transaction that an end which failed, as under a cancel, may have left aborted would fail this one for
     // nothing. The driver may take it for ended already and send no rollback of its own, so the statement is one that
     // it does not tell apart; only a cancel or a lost connection makes it fail.
