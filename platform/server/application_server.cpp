@@ -24,6 +24,8 @@ constexpr auto userKindSql = "SELECT TIP_USUA FROM GN_USUAR WHERE UPPER(COD_USUA
 constexpr auto busyReading = "Otro programa está usando la base de datos: espere unos momentos y vuelva a intentarlo.";
 constexpr auto busyWriting =
     "Otro programa está usando la base de datos. Lo que escribió se conserva: espere unos momentos y guárdelo de nuevo.";
+constexpr auto busyRemoving = "Otro programa está usando la base de datos y el registro no se eliminó: espere unos "
+                              "momentos y vuelva a intentarlo.";
 
 /// Whether the change gives its row a key that another row has.
 bool repeatsKey(SDatabase& database, const Provider& provider, const RowChange& change) {
@@ -107,7 +109,7 @@ void ApplicationServer::apply(const std::string& providerName, const RowChange& 
             throw DatabaseError("No se puede guardar: ya existe un registro con la misma clave.");
         writeChange(database_, target.table, change);
     } catch (const DatabaseBusyError&) {
-        throw DatabaseBusyError(busyWriting);
+        throw DatabaseBusyError(change.kind == RowChange::Kind::remove ? busyRemoving : busyWriting);
     }
 }
 

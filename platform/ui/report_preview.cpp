@@ -63,8 +63,18 @@ void draw(QPainter& painter, const ReportItem& item, double margin, double dotsP
     }
 }
 
-/// The path with every link and every "." and ".." of it followed, as far as it exists.
-std::filesystem::path resolved(const std::filesystem::path& path) {
+/// The path with every link and every "." and ".." of it followed, as far as it exists. A link to a file that is yet
+/// to be made is followed too, since writing through it makes that file.
+std::filesystem::path resolved(std::filesystem::path path) {
+    // As many as the system itself follows before it gives up on a loop.
+    constexpr int mostLinks = 40;
+    for (int links = 0; links < mostLinks; ++links) {
+        std::error_code unreadable;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, unreadable);
+        if (unreadable)
+            break;
+        path = path.parent_path() / target;
+    }
     std::error_code error;
     std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
     return error ? path.lexically_normal() : found;

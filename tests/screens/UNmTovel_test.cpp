@@ -108,6 +108,22 @@ TEST_F(Screen, ASaveWhileAnotherProgramWritesSaysSoWithinSecondsAndCanBeDoneAgai
     EXPECT_THAT(stored("SELECT max_hoex, act_esta FROM nm_tovel"), ElementsAre(20, "M"));
 }
 
+TEST_F(Screen, ADeleteWhileAnotherProgramWritesSaysTheRowIsStillThere) {
+    std::optional<AnotherProgramWriting> other(std::in_place, database);
+    user.answers("Sí");
+    clickOn("ZNavegador", "delete");
+    EXPECT_THAT(user.messages(), ElementsAre("¿Desea eliminar el registro?",
+                                             "Otro programa está usando la base de datos y el registro no se eliminó: "
+                                             "espere unos momentos y vuelva a intentarlo."));
+    EXPECT_EQ(textOf(form, "MAX_HOEX"), "48");
+
+    other.reset();
+    user.answers("Sí");
+    clickOn("ZNavegador", "delete");
+    EXPECT_THAT(user.messages(), ElementsAre("¿Desea eliminar el registro?"));
+    EXPECT_THAT(stored("SELECT COUNT(*) FROM nm_tovel"), ElementsAre(0));
+}
+
 TEST_F(Screen, ChangingCompanyAsksAboutAnEdit) {
     for (const auto& [answer, company, hours] : {std::tuple{"Cancelar", 1, 48}, {"No", 12, 48}, {"Sí", 12, 20}}) {
         SCOPED_TRACE(answer);

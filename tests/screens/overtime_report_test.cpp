@@ -148,6 +148,9 @@ TEST_F(BesideTheDatabase, PrintingToAFileThereKeepsTheDatabasesLocks) {
 TEST_F(BesideTheDatabase, AReportIsNeverWrittenOverTheDatabasesFilesByAnyPath) {
     const std::string link = folder.filePath("enlace.db").toStdString();
     std::filesystem::create_symlink(file, link);
+    // A link to the journal that SQLite has not made: writing through it would make the journal.
+    const std::string pending = folder.filePath("pendiente.pdf").toStdString();
+    std::filesystem::create_symlink(file + "-journal", pending);
     const std::string roundabout = databaseFolder.toStdString() + "/../" +
                                    QFileInfo(databaseFolder).fileName().toStdString() + "/nomina.db-journal";
     const auto bytes = [this] { return outputOf("cat " + file + " " + file + "-wal | md5sum"); };
@@ -156,7 +159,7 @@ TEST_F(BesideTheDatabase, AReportIsNeverWrittenOverTheDatabasesFilesByAnyPath) {
     // The file dialog stays open for another name.
     user.inDialog([](QDialog& preview) { click(preview, "Guardar PDF…"); });
     user.inDialog([&](QDialog& files) {
-        for (const std::string& target : {file, link, roundabout, pdf}) {
+        for (const std::string& target : {file, link, roundabout, pending, pdf}) {
             child<QLineEdit>(files, "fileNameEdit").setText(QString::fromStdString(target));
             files.accept();
             EXPECT_EQ(files.isVisible(), target != pdf) << target;
