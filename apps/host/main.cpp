@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     try {
         return nomina::run(argc, argv);
     } catch (const std::exception& error) {
-        fmt::print(stderr, "nomina-host: {}\n", error.what());
+        fmt::print(stderr, "nomina-host: {}\n", nomina::onOneLine(error.what()));
         return EXIT_FAILURE;
     }
 }

@@ -137,13 +137,6 @@ Extended sumOfKind(const std::vector<PayLine>& lines, char kind) {
 
 } // namespace
 
-std::string onOneLine(std::string_view message) {
-    std::string line(trim(message));
-    std::ranges::replace_if(
-        line, [](char letter) { return letter == '\r' || letter == '\n'; }, ' ');
-    return printable(line);
-}
-
 PayrollReport::PayrollReport(const Console& console, const PayrollRequest& request, const PayrollRun& run)
     : console_(console), simulated_(request.simulate),
       itemised_(run.contracts().front().key.employee == run.contracts().back().key.employee), filing_(run.filing()),

@@ -38,7 +38,4 @@ private:
     std::vector<std::string> log_;
 };
 
-/// With its line breaks turned into blanks, and what else a terminal would act on shown escaped.
-std::string onOneLine(std::string_view message);
-
 } // namespace nomina

@@ -136,6 +136,13 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+std::string onOneLine(std::string_view message) {
+    std::string line(trim(message));
+    std::ranges::replace_if(
+        line, [](char letter) { return letter == '\r' || letter == '\n'; }, ' ');
+    return printable(line);
+}
+
 std::string singleQuoted(std::string_view text) {
     std::string quoted = "'";
     for (const char character : text)

@@ -41,6 +41,8 @@ std::string_view leftmost(std::string_view text, std::size_t characters);
 /// As it may be shown on a terminal: a control character, or a byte that is not part of a UTF-8 character, is
 /// written as \xHH, and a control character of the C1 set as \uHHHH.
 std::string printable(std::string_view text);
+/// Trimmed, with its line breaks turned into blanks, and what else a terminal would act on shown escaped.
+std::string onOneLine(std::string_view message);
 
 /// Hashes a key of text without making a string of it, so that a map can be searched by a string_view.
 struct TextHash {

@@ -72,12 +72,13 @@ bool isOnReadOnlyMount(const std::string& path) {
 /// removed: on a full disk opening fails after it made them, and before they hold anything.
 class FilesMadeBeside {
 public:
-    explicit FilesMadeBeside(const std::string& path) {
+    explicit FilesMadeBeside(const std::string& path) : path_(path) {
         for (const char* suffix : {"-wal", "-shm"})
             if (std::string file = path + suffix; path != ":memory:" && !std::filesystem::exists(file))
                 files_.push_back(std::move(file));
     }
-    /// Removes them unless another connection has since begun to use them: its log's index has taken a whole region.
+    /// Removes them unless another connection has since begun to use them: its log's index has taken a whole region,
+    /// or it holds the database, as every connection that uses the log does while it is open.
     ~FilesMadeBeside() {
         constexpr std::uintmax_t indexRegion = 32768;
         std::error_code ignored;
@@ -86,10 +87,13 @@ public:
             const std::uintmax_t size = std::filesystem::file_size(file, ignored);
             return size == static_cast<std::uintmax_t>(-1) || size < (file.ends_with("-wal") ? 1 : indexRegion);
         };
-        if (!std::ranges::all_of(files_, isUnused))
+        const auto isThere = [&](const std::string& file) { return std::filesystem::exists(file, ignored); };
+        if (!std::ranges::any_of(files_, isThere) || !std::ranges::all_of(files_, isUnused))
             return;
-        for (const std::string& file : files_)
-            std::filesystem::remove(file, ignored);
+        withDatabaseToItself([&] {
+            for (const std::string& file : files_)
+                std::filesystem::remove(file, ignored);
+        });
     }
     FilesMadeBeside(const FilesMadeBeside&) = delete;
     FilesMadeBeside& operator=(const FilesMadeBeside&) = delete;
@@ -97,6 +101,27 @@ public:
     void keep() { files_.clear(); }
 
 private:
+    /// Runs `action` under the database's exclusive lock, as SQLite removes the log when its last connection closes,
+    /// and not at all when another connection holds the database. The lock is taken through SQLite's own file, which
+    /// knows the locks of this process's other connections; a connection that reads nothing makes no file.
+    template <class Action>
+    void withDatabaseToItself(Action action) const {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const Connection connection(handle, sqlite3_close_v2);
+        sqlite3_file* file = nullptr;
+        if (handle == nullptr || sqlite3_db_readonly(handle, "main") != 0 ||
+            sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+            file->pMethods == nullptr)
+            return;
+        if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+            return;
+        if (file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK)
+            action();
+        file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    }
+
+    std::string path_;
     std::vector<std::string> files_;
 };
 

@@ -55,6 +55,8 @@ TEST_F(Host, TheProgramRefusesABadCommandLineInSpanish) {
              {"", "Indique una base de datos"},
              {empty.name(), "no tiene las tablas"},
              {empty.name() + ".nada/nomina.db", "la carpeta del archivo no existe"},
+             // As the terminal would not act upon it.
+             {empty.name() + ".nada\x1b[2J/nomina.db", ".nada\\x1B[2J/nomina.db"},
              {database.name() + " --empresa 2", "La empresa 2 no existe."},
              {database.name() + " --empresa uno", "número entero"},
              {database.name() + " --usuario DEMASIADO", "entre 1 y 8 caracteres"},

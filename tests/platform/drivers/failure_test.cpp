@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace nomina {
 namespace {
@@ -104,6 +106,28 @@ TEST_F(AFailedFile, SaysWhyInSpanishAndKeepsWhatSQLiteSaid) {
     });
     EXPECT_FALSE(fs::exists(closed / "nuevo.db"));
     fs::permissions(closed, fs::perms::all);
+}
+
+TEST_F(AFailedFile, AnOpeningThatFailsLeavesTheLogThatAnotherConnectionHasBegunMeanwhile) {
+    database->executeScript("PRAGMA journal_mode = DELETE; CREATE TABLE paid (employee INTEGER)");
+    const std::string path = database.name();
+    // Another program that keeps the database to itself, and so keeps the log's index in its own memory.
+    const auto other = connectTo(path);
+    other->executeScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+    auto opening = std::async(std::launch::async, [&] { connectTo(path, {.lockWait = std::chrono::seconds(1)}); });
+    // While the opening waits for the lock, the other program takes up a log, still empty, and then writes to it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other->executeScript("PRAGMA journal_mode = WAL; SELECT * FROM paid");
+    EXPECT_THAT([&] { opening.get(); }, failsNaming("otra conexión tiene bloqueados los datos"));
+    other->execute("INSERT INTO paid VALUES (1)");
+
+    // What a power cut would leave of the other program's work.
+    for (const std::string suffix : {"", "-wal"})
+        if (fs::exists(path + suffix))
+            fs::copy_file(path + suffix, (folder / "tras_un_corte.db").string() + suffix);
+    EXPECT_TRUE(fs::exists(path + "-wal"));
+    EXPECT_THAT(valuesOf(connectTo((folder / "tras_un_corte.db").string())->select("SELECT employee FROM paid")),
+                testing::ElementsAre(1));
 }
 
 /// A login of the test's own, dropped with it.
