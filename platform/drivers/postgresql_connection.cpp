@@ -69,17 +69,6 @@ std::string tableChangedBy(std::string_view sql) {
     return std::string(table);
 }
 
-/// The client library's own message as the server's read: on one line, without a full stop at its end.
-std::string clientMessage(std::string_view text) {
-    std::string line;
-    for (const std::string_view part : split(text, '\n'))
-        if (const std::string_view words = trim(part); !words.empty())
-            line += line.empty() ? std::string(words) : fmt::format(" {}", words);
-    if (line.ends_with('.'))
-        line.pop_back();
-    return line;
-}
-
 /// How long each step of connecting may wait for the server, as the connection's settings say: by default, for ever.
 int connectionWait(PGconn* connection) {
     constexpr int shortest = 2;
@@ -584,7 +573,7 @@ void PostgresqlConnection::fail(const PGresult* result, const Write* write, std:
     PGconn* const connection = handle_.get();
     const std::string state = fieldOf(result, PG_DIAG_SQLSTATE);
     Failure failure{.state = state,
-                    .message = state.empty() ? clientMessage(PQerrorMessage(connection))
+                    .message = state.empty() ? asTheServerWords(PQerrorMessage(connection))
                                              : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY)};
     if (failure.message.empty())
         failure.message = "se perdió la conexión con el servidor";

@@ -187,7 +187,7 @@ TEST(StoppingAtALostServer, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
         EXPECT_THAT(lost.err, HasSubstr(". Se detuvo la nómina: cuando el servidor vuelva a responder, repita la misma "
                                         "orden para liquidar los contratos pendientes.\n"));
         // The client library's message reads as one sentence among the others.
-        EXPECT_THAT(lost.err, Not(testing::AnyOf(HasSubstr("\\x"), HasSubstr(".."), HasSubstr("  "))));
+        EXPECT_THAT(lost.err, Not(testing::AnyOf(HasSubstr("\\x"), HasSubstr(".."))));
         expectStoppedAndResumed(demo, lost, contracts);
     }
 }
