@@ -77,9 +77,9 @@ std::string_view wordsOf(Reason reason) {
     return {};
 }
 
-std::string forUser(Reason reason, std::string_view message) {
+std::string forUser(Reason reason, std::string_view text) {
     const std::string_view words = wordsOf(reason);
-    message = trim(message);
+    const std::string message = asTheServerWords(text);
     if (words.empty())
         return fmt::format("Error de la base de datos: {}", message);
     if (message.empty())
@@ -113,6 +113,16 @@ std::pair<std::string, std::string> stateAndTextOf(std::string_view verbose) {
 }
 
 } // namespace
+
+std::string asTheServerWords(std::string_view message) {
+    std::string line;
+    for (const std::string_view part : split(message, '\n'))
+        if (const std::string_view words = trim(part); !words.empty())
+            line += line.empty() ? std::string(words) : fmt::format(" {}", words);
+    if (line.ends_with('.'))
+        line.pop_back();
+    return line;
+}
 
 Reason reasonOfState(std::string_view state) {
     const auto found = std::ranges::find_if(stateReasons, [state](const StateReason& each) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace nomina {
@@ -38,6 +39,9 @@ enum class Reason {
 
 /// The reason of an SQLSTATE, or of an ODBC state: through the PostgreSQL ODBC driver most are the server's own.
 Reason reasonOfState(std::string_view state);
+
+/// A client library's message as a server words its own: on one line, and without a full stop at its end.
+std::string asTheServerWords(std::string_view message);
 
 /// Throws the database's own message after the reason's words, for whoever must mend what failed.
 [[noreturn]] void throwFailure(Reason reason, std::string_view message);

@@ -27,6 +27,8 @@ constexpr std::size_t noGuard = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t maxWaiting = 300;
 /// The runs after which a statement's plan is first made again; then it is made again at each doubling.
 constexpr std::uint64_t firstReplanning = 64;
+/// More than a storm of cancels would refuse in a row.
+constexpr int maxUndoAttempts = 10;
 /// More reads sent ahead than any caller expects at once.
 constexpr std::size_t maxReadsAhead = 16;
 
@@ -372,13 +374,30 @@ void PostgresqlConnection::executeSavepoint(const std::string& sql, SavepointCha
         break;
     // Back where the savepoint was set, which is where the guard before it stands.
     case SavepointChange::undone:
-        executeNow(sql.c_str());
+        goBack(sql);
         if (!failedBeforeSavepoint_.empty()) {
             failedWrite_ = std::move(failedBeforeSavepoint_.back());
             failedBeforeSavepoint_.pop_back();
         }
         break;
     }
+}
+
+void PostgresqlConnection::goBack(const std::string& sql) {
+    PGconn* const connection = handle_.get();
+    Result result(nullptr, PQclear);
+    for (int attempt = 0; attempt < maxUndoAttempts; ++attempt) {
+        ++roundTrips_;
+        result.reset(PQexec(connection, sql.c_str()));
+        if (succeeded(result.get()))
+            return;
+        // Refused by a cancel, it left the transaction aborted, where it may run again.
+        if (PQtransactionStatus(connection) != PQTRANS_INERROR)
+            break;
+    }
+    // The guard may stand after the writes to undo: the whole transaction goes, and they with it.
+    on(Event::ended);
+    fail(result.get());
 }
 
 bool PostgresqlConnection::isInTransaction() const {
@@ -554,7 +573,8 @@ void PostgresqlConnection::fail(const PGresult* result, const Write* write, std:
     PGconn* const connection = handle_.get();
     const std::string state = fieldOf(result, PG_DIAG_SQLSTATE);
     Failure failure{.state = state,
-                    .message = state.empty() ? PQerrorMessage(connection) : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY)};
+                    .message = state.empty() ? asTheServerWords(PQerrorMessage(connection))
+                                             : fieldOf(result, PG_DIAG_MESSAGE_PRIMARY)};
     if (failure.message.empty())
         failure.message = "se perdió la conexión con el servidor";
     if (write != nullptr) {
@@ -581,7 +601,8 @@ void PostgresqlConnection::fail(const PGresult* result, const Write* write, std:
         // Nothing had run before the failure: the transaction starts again with the next statement.
         ++roundTrips_;
         PQclear(PQexec(connection, "ROLLBACK"));
-        if (PQtransactionStatus(connection) == PQTRANS_IDLE)
+        // A failure while the transaction ends, as it is committed or rolled back, begins none.
+        if (PQtransactionStatus(connection) == PQTRANS_IDLE && stage_ == Stage::unguarded)
             on(Event::begin);
     }
     // A transaction that cannot be rescued is ended, so that no later COMMIT seems to succeed.

@@ -146,6 +146,9 @@ private:
     /// Sets the guard again after the writes sent since it was set.
     void moveGuard();
     void executeNow(const char* sql);
+    /// Goes back to a savepoint of the caller's, and never only to the guard, which may stand after the writes to
+    /// undo. A failure ends the transaction.
+    void goBack(const std::string& sql);
     bool isDueForPlan(const Query& query) const;
     static bool isReadOf(const ReadAhead& ahead, const Query& query, std::span<const char* const> values);
     /// Drops the answers that the write makes stale.

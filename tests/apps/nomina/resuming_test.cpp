@@ -183,8 +183,11 @@ TEST(StoppingAtALostServer, KeepsWhatWasPaidAndTheSameCommandThenPaysTheRest) {
             ->select("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = :name",
                      {application});
         const Printed lost = run.get();
+        EXPECT_THAT(lost.err, HasSubstr("se perdió la conexión con el servidor"));
         EXPECT_THAT(lost.err, HasSubstr(". Se detuvo la nómina: cuando el servidor vuelva a responder, repita la misma "
                                         "orden para liquidar los contratos pendientes.\n"));
+        // The client library's message reads as one sentence among the others.
+        EXPECT_THAT(lost.err, Not(testing::AnyOf(HasSubstr("\\x"), HasSubstr(".."))));
         expectStoppedAndResumed(demo, lost, contracts);
     }
 }

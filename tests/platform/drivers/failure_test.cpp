@@ -1,5 +1,6 @@
 #include "platform/core/guards.hpp"
 #include "platform/drivers/connect.hpp"
+#include "platform/drivers/failure.hpp"
 #include "tests/support/every_backend.hpp"
 
 #include <fmt/format.h>
@@ -220,6 +221,28 @@ INSTANTIATE_TEST_SUITE_P(, AFailedServer, testing::Values(Backend::postgresql, B
                          [](const testing::TestParamInfo<Backend>& backend) {
                              return backend.param == Backend::postgresql ? "postgresql" : "odbc";
                          });
+
+// The client libraries word a lost server over several indented lines, ending each sentence with a full stop. The user
+// reads them on the one line that stops the run, after which more words follow.
+TEST(ALostServer, IsToldOnOneLineAmongTheOtherWords) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases{
+        {"server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n\tbefore "
+         "or while processing the request.\n",
+         "server closed the connection unexpectedly This probably means the server terminated abnormally before or "
+         "while processing the request"},
+        {"FATAL:  terminating connection due to administrator command\nserver closed the connection unexpectedly\n;\n"
+         "The connection has been lost",
+         "FATAL:  terminating connection due to administrator command server closed the connection unexpectedly ; The "
+         "connection has been lost"},
+        {"no connection to the server\n", "no connection to the server"},
+    };
+    for (const auto& [told, read] : cases) {
+        SCOPED_TRACE(told);
+        EXPECT_THAT([&] { throwConnectionLost(told); },
+                    testing::ThrowsMessage<ConnectionLostError>(testing::StrEq(fmt::format(
+                        "Error de la base de datos: se perdió la conexión con el servidor. Detalle: {}", read))));
+    }
+}
 
 } // namespace
 } // namespace nomina

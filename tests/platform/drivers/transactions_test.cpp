@@ -127,18 +127,34 @@ TEST_P(Transactions, NothingIsStoredOnceTheServerHasDroppedTheTransaction) {
     }
 }
 
+/// Cancels whatever a connection runs, from another connection, until it goes.
+class CancelStorm {
+public:
+    CancelStorm(SDatabase& database, const std::string& name)
+        : backend_(database.select("SELECT pg_backend_pid() AS pid").field("pid")), storm_([this, name] {
+              const auto canceller = connectTo(name);
+              while (storming_)
+                  canceller->select("SELECT pg_cancel_backend(:pid)", {backend_});
+          }) {}
+    ~CancelStorm() {
+        storming_ = false;
+        storm_.join();
+    }
+    CancelStorm(const CancelStorm&) = delete;
+    CancelStorm& operator=(const CancelStorm&) = delete;
+
+private:
+    Variant backend_;
+    std::atomic<bool> storming_ = true;
+    std::thread storm_;
+};
+
 // Cancels that also hit the statements that undo a failure may leave the server's transaction aborted. That is then
 // ended, and no other transaction fails for it.
 TEST_P(Transactions, AFailureWhoseRescueIsCancelledSpoilsNoLaterTransaction) {
     if (GetParam() == Backend::sqlite)
         GTEST_SKIP() << "Nothing can cancel a statement of SQLite from another connection.";
-    const Variant backend = database.select("SELECT pg_backend_pid() AS pid").field("pid");
-    std::atomic<bool> storming = true;
-    std::thread storm([&] {
-        const auto canceller = connectTo(testDatabase.name());
-        while (storming)
-            canceller->select("SELECT pg_cancel_backend(:pid)", {backend});
-    });
+    const CancelStorm storm(database, testDatabase.name());
     std::vector<std::string> aborted;
     for (int round = 0; round < 1500 && aborted.size() < 3; ++round) {
         const auto attempt = [&](const auto& statement) {
@@ -160,9 +176,31 @@ TEST_P(Transactions, AFailureWhoseRescueIsCancelledSpoilsNoLaterTransaction) {
             next.commit();
         });
     }
-    storming = false;
-    storm.join();
     EXPECT_THAT(aborted, testing::IsEmpty());
+}
+
+// Under the same storm, a scope that is left undone never leaves its rows behind, though the statement that undoes it
+// may itself be cancelled: what the outer transaction then commits is only its own.
+TEST_P(Transactions, AnUndoneScopeLeavesNothingThoughItsRollbackIsCancelled) {
+    if (GetParam() == Backend::sqlite)
+        GTEST_SKIP() << "Nothing can cancel a statement of SQLite from another connection.";
+    const CancelStorm storm(database, testDatabase.name());
+    for (int round = 0; round < 2000; ++round) {
+        try {
+            Transaction outer(database);
+            pay(2 * round);
+            {
+                const Transaction undone(database);
+                pay(2 * round + 1);
+            }
+            outer.commit();
+        } catch (const DatabaseError&) {
+            // Cancelled: nothing of the round need be stored, and nothing of its scope may be.
+        }
+    }
+    const Values odd =
+        valuesOf(connectTo(testDatabase.name())->select("SELECT employee FROM paid WHERE employee % 2 = 1"));
+    EXPECT_THAT(odd, testing::IsEmpty());
 }
 
 // Drivers that set savepoints of their own can trip over ours in orders that nobody would think of writing down.
