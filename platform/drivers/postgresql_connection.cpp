@@ -289,9 +289,10 @@ void PostgresqlConnection::begin() {
     if (!isConnected())
         fail(nullptr);
     flush();
-    // A transaction left aborted by a rescue or a rollback that failed in turn would fail this one for nothing. Should
-    // this rollback fail too, the first statement's failure rolls back again.
-    if (PQtransactionStatus(handle_.get()) == PQTRANS_INERROR) {
+    // A transaction left aborted by a rescue or a rollback that failed in turn would fail this one for nothing. A
+    // cancel may refuse this rollback as well; should every try fail, the first statement's failure rolls back again.
+    for (int attempt = 0; attempt < maxUndoAttempts && PQtransactionStatus(handle_.get()) == PQTRANS_INERROR;
+         ++attempt) {
         ++roundTrips_;
         PQclear(PQexec(handle_.get(), "ROLLBACK"));
     }
