@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace nomina {
 namespace {
@@ -36,26 +37,29 @@ enum class Need : std::uint8_t {
     bracket,   ///< The bracket of the range table that holds the range variable.
 };
 
-struct NameNeed {
-    std::string_view name;
+/// Every name whose answer depends on the base or the bracket: without it, the name reads 0 and the concept pays or
+/// deducts as if there were no base. A new name that reads GExval_base, GExcod_base or the bracket belongs here.
+constexpr std::array<std::string_view, 2> namesOfTheValue{
+    "VAL_BASE",
+    "VAL_BONI", // the bonus for services, a share of the base
+};
+constexpr std::array<std::string_view, 4> namesOfTheCode{
+    "COD_BASE",
+    "BAS_SINC", // the net of the prototype's concepts over the employee's contracts
+    "DIA_FACT", // the novelties of the prototype's concepts, weighed by their balances
+    "VAL_NETO", // the net of the prototype's concepts in the contract's pre-payroll
+};
+constexpr std::array<std::string_view, 4> namesOfTheBracket{"VAL_RANG", "POR_RANG", "INI_RANG", "FIN_RANG"};
+
+struct NamesNeed {
+    std::span<const std::string_view> names;
     Need need;
 };
 
-/// Every name whose answer depends on the base or the bracket: without it, the name reads 0 and the concept pays or
-/// deducts as if there were no base. A new name that reads GExcod_base, GExval_base or the bracket belongs here.
-constexpr std::array
-    namesThatNeed{
-        NameNeed{"COD_BASE", Need::baseCode},
-        NameNeed{"BAS_SINC", Need::baseCode}, // the net of the prototype's concepts over the employee's contracts
-        NameNeed{"DIA_FACT", Need::baseCode}, // the novelties of the prototype's concepts, weighed by their balances
-        NameNeed{"VAL_NETO", Need::baseCode}, // the net of the prototype's concepts in the contract's pre-payroll
-        NameNeed{"VAL_BASE", Need::baseValue},
-        NameNeed{"VAL_BONI", Need::baseValue}, // the bonus for services, a share of the base
-        NameNeed{"VAL_RANG", Need::bracket},
-        NameNeed{"POR_RANG", Need::bracket},
-        NameNeed{"INI_RANG", Need::bracket},
-        NameNeed{"FIN_RANG", Need::bracket},
-    };
+/// The value first, which asks for the most work: once anything is asked for, only the value adds to the work.
+constexpr std::array namesThatNeed{NamesNeed{namesOfTheValue, Need::baseValue},
+                                   NamesNeed{namesOfTheCode, Need::baseCode},
+                                   NamesNeed{namesOfTheBracket, Need::bracket}};
 
 /// What the formulas of a concept ask of its base and range.
 class Needs {
@@ -153,16 +157,18 @@ private:
     /// since it is evaluated whenever the concept manages a range.
     Needs needsOf(std::string_view noveltyFormula) const {
         Needs needs;
-        const auto addWhatIsNamed = [&](auto isNamed) {
-            for (const auto& [name, need] : namesThatNeed) {
-                if (!needs.has(need) && (need == Need::bracket ? hasRange() : hasBase()) && isNamed(name))
-                    needs.add(need);
-            }
-        };
-        addWhatIsNamed([&](std::string_view name) { return engine_.FBoItemEnFormula(concept_, name, noveltyFormula); });
-        if (needs.any() && hasRange()) {
+        for (const auto& [names, need] : namesThatNeed) {
+            if (needs.any())
+                break;
+            if ((need == Need::bracket ? hasRange() : hasBase()) &&
+                engine_.anyItemInFormula(concept_, names, noveltyFormula))
+                needs.add(need);
+        }
+        if (needs.any() && !needs.has(Need::baseValue) && hasRange() && hasBase()) {
             const std::string rangeVariable = concept_.text("var_rang");
-            addWhatIsNamed([&](std::string_view name) { return contains(rangeVariable, name); });
+            if (std::ranges::any_of(namesOfTheValue,
+                                    [&](std::string_view name) { return contains(rangeVariable, name); }))
+                needs.add(Need::baseValue);
         }
         return needs;
     }

@@ -285,13 +285,26 @@ PairResult Foundation::PNmEvaluarConcepto(const FormulaPair& formulas) {
 }
 
 bool Foundation::FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc, std::string_view noveltyFormula) {
-    if (contains(noveltyFormula, PstVarBusc))
+    return anyItemInFormula(conceptRow, {&PstVarBusc, 1}, noveltyFormula);
+}
+
+bool Foundation::anyItemInFormula(const Row& conceptRow, std::span<const std::string_view> texts,
+                                  std::string_view noveltyFormula) {
+    const auto containsAny = [texts](std::string_view formula, auto containsText) {
+        return std::ranges::any_of(texts, [&](std::string_view text) { return containsText(formula, text); });
+    };
+    const auto asTyped = [](std::string_view formula, std::string_view text) { return contains(formula, text); };
+    if (containsAny(noveltyFormula, asTyped))
         return true;
     // A single pair is evaluated in capitals, however it was typed.
-    if (hasSinglePair(conceptRow))
-        return anyFormula(conceptRow, [&](std::string_view text) { return containsInCapitals(text, PstVarBusc); });
+    if (hasSinglePair(conceptRow)) {
+        const auto capitals = [](std::string_view formula, std::string_view text) {
+            return containsInCapitals(formula, text);
+        };
+        return anyFormula(conceptRow, [&](std::string_view formula) { return containsAny(formula, capitals); });
+    }
     for (const Row& row : guardedFormulasOf(QryDeCon, conceptRow)) {
-        if (anyFormula(row, [&](std::string_view text) { return contains(text, PstVarBusc); }))
+        if (anyFormula(row, [&](std::string_view formula) { return containsAny(formula, asTyped); }))
             return true;
     }
     return false;

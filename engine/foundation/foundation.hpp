@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace nomina {
 
@@ -189,6 +190,10 @@ public:
     /// Whether any formula that values the concept at hand contains a text: one of the concept's own, or the formula
     /// of the novelty being valued, as noveltyFormula() gives it.
     bool FBoItemEnFormula(const Row& conceptRow, std::string_view PstVarBusc, std::string_view noveltyFormula = {});
+    /// Whether those formulas contain any of the texts, each found as FBoItemEnFormula finds it. The formulas are read
+    /// once for them all.
+    bool anyItemInFormula(const Row& conceptRow, std::span<const std::string_view> texts,
+                          std::string_view noveltyFormula = {});
     /// The novelty's own formula, which values it in place of the concept's in a payroll of benefits; empty in another.
     std::string noveltyFormula(const Row& novelty, PayrollType PChTipNomi) const;
     /// Whether a condition holds, taken as it stands.
