@@ -1,9 +1,7 @@
 #include "demo_fixture.hpp"
 #include "platform/core/text.hpp"
+#include "tests/support/accounts.hpp"
 #include "tests/support/every_backend.hpp"
-
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -136,14 +134,9 @@ TEST(OpeningADatabase, OnAFullOrReadOnlyDiskSaysSoAndLeavesNothingBehind) {
 /// Files and sessions that this user may read but not write.
 class ReadOnly : public testing::Test {
 protected:
-    /// As someone else than the owner, since the owner, when root, may write whatever the permissions say.
-    Printed runAsReader(const Words& arguments) const {
-        const bool isRoot = geteuid() == 0;
-        if (isRoot)
-            setfsuid(nobody);
-        const Printed printed = runNomina(arguments);
-        if (isRoot)
-            setfsuid(0);
+    static Printed runAsReader(const Words& arguments) {
+        Printed printed;
+        asNobody([&] { printed = runNomina(arguments); });
         return printed;
     }
 
@@ -159,8 +152,6 @@ protected:
         }
         EXPECT_TRUE(folder.contents() == before);
     }
-
-    static constexpr uid_t nobody = 65534;
 };
 
 TEST_F(ReadOnly, AFileThatCannotBeWrittenIsRefusedBeforeAnyContract) {
@@ -188,41 +179,6 @@ TEST_F(ReadOnly, AFileInAFolderThatCannotBeWrittenIsRefusedBeforeAnyContract) {
         fs::permissions(folderPath, fs::perms::all);
     }
 }
-
-/// A login of its own on the server of a test's database, dropped with the test, with the rights that the set-up gives
-/// it.
-class Login {
-public:
-    Login(SDatabase& database, std::string_view suffix, std::string_view setUp)
-        : database_(database), schema_(database.select("SELECT current_schema() AS name").text("name")),
-          name_(fmt::format("{}_{}", suffix, schema_)) {
-        database_.executeScript(fmt::format("CREATE ROLE {} LOGIN PASSWORD 'secreto'", name_));
-        database_.executeScript(
-            fmt::format(fmt::runtime(setUp), fmt::arg("login", name_), fmt::arg("schema", schema_),
-                        fmt::arg("owner", database.select("SELECT current_user AS name").text("name"))));
-    }
-    ~Login() { database_.executeScript(fmt::format("DROP OWNED BY {0}; DROP ROLE {0}", name_)); }
-    Login(const Login&) = delete;
-    Login& operator=(const Login&) = delete;
-
-    /// The same database as this login, straight or through ODBC, with the session's settings.
-    std::string reach(Backend backend, std::string_view settings = "") const {
-        const std::string options = fmt::format("-csearch_path={} {}", schema_, settings);
-        if (backend == Backend::postgresql) {
-            std::string encoded;
-            for (const char each : trim(options))
-                encoded += each == ' ' ? "%20" : each == '=' ? "%3D" : std::string(1, each);
-            return fmt::format("postgresql://{}:secreto@?options={}", name_, encoded);
-        }
-        return fmt::format("odbc:Driver=PostgreSQL Unicode;UID={};PWD=secreto;Pqopt={{options='{}'}}", name_,
-                           trim(options));
-    }
-
-private:
-    SDatabase& database_;
-    std::string schema_;
-    std::string name_;
-};
 
 /// A run and a simulation, each refused on one line that names the reason, and no password.
 void expectRefused(const std::string& database, std::string_view reason) {

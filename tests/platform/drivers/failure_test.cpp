@@ -1,11 +1,9 @@
-#include "platform/core/guards.hpp"
 #include "platform/drivers/connect.hpp"
 #include "platform/drivers/failure.hpp"
+#include "tests/support/accounts.hpp"
 #include "tests/support/every_backend.hpp"
 
 #include <fmt/format.h>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,19 +33,6 @@ void expectReasons(const std::vector<Case>& cases) {
                                    HasSubstr(fmt::format("Error de la base de datos: {}. Detalle: ", each.reason)),
                                    HasSubstr(each.own))));
     }
-}
-
-/// As someone else than the owner, since the owner, when root, may read and write whatever the permissions say.
-void asNobody(const std::function<void()>& action) {
-    constexpr uid_t nobody = 65534;
-    const bool isRoot = geteuid() == 0;
-    if (isRoot)
-        setfsuid(nobody);
-    const OnExit asBefore([isRoot] {
-        if (isRoot)
-            setfsuid(0);
-    });
-    action();
 }
 
 class AFailedFile : public testing::Test {
@@ -131,23 +116,6 @@ TEST_F(AFailedFile, AnOpeningThatFailsLeavesTheLogThatAnotherConnectionHasBegunM
                 testing::ElementsAre(1));
 }
 
-/// A login of the test's own, dropped with it.
-class Role {
-public:
-    Role(SDatabase& database, std::string name, std::string_view rights) : database_(database), name_(std::move(name)) {
-        database_.executeScript(fmt::format("CREATE ROLE {} LOGIN PASSWORD 'secreto'; {}", name_, rights));
-    }
-    ~Role() { database_.executeScript(fmt::format("DROP OWNED BY {0}; DROP ROLE {0}", name_)); }
-    Role(const Role&) = delete;
-    Role& operator=(const Role&) = delete;
-
-    const std::string& name() const { return name_; }
-
-private:
-    SDatabase& database_;
-    std::string name_;
-};
-
 class AFailedServer : public OnEveryBackend {
 protected:
     /// PostgreSQL's own name, or ODBC's, for a database that the settings of the test's server lead to.
@@ -155,17 +123,11 @@ protected:
         return GetParam() == Backend::postgresql ? fmt::format("postgresql://{}", uri)
                                                  : fmt::format("odbc:Driver=PostgreSQL Unicode;{}", odbc);
     }
-
-    std::string schema() { return database.select("SELECT current_schema() AS name").text("name"); }
 };
 
 TEST_P(AFailedServer, SaysWhyInSpanishAndKeepsWhatTheServerSaid) {
-    const std::string schema = this->schema();
-    const Role reader(database, "sin_permiso_" + schema,
-                      fmt::format("GRANT USAGE ON SCHEMA {0} TO sin_permiso_{0}", schema));
-    const std::string asReader =
-        named(fmt::format("{}:secreto@?options=-csearch_path%3D{}", reader.name(), schema),
-              fmt::format("UID={};PWD=secreto;Pqopt={{options='-csearch_path={}'}}", reader.name(), schema));
+    const Login reader(database, "sin_permiso", "GRANT USAGE ON SCHEMA {schema} TO {login}");
+    const std::string asReader = reader.reach(GetParam());
     const auto other = connectTo(testDatabase.name());
     const auto terminated = [&] {
         const auto session = connectTo(testDatabase.name());
