@@ -4,9 +4,12 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 namespace nomina {
 namespace {
@@ -24,17 +27,24 @@ TEST_P(Connecting, TheFamilyCanBeChosenButTheProductIsWhatItIs) {
 INSTANTIATE_TEST_SUITE_P(, Connecting, everyBackend, backendName);
 
 // PostgreSQL's ODBC driver names its log after the program and the process, in /tmp, where nothing removes it. ctest
-// gives the tests a driver set-up of their own, which logs nothing.
+// gives the tests a driver set-up of their own, which logs nothing. A log of an earlier process may bear this one's
+// number, so what counts is that connecting neither makes such a file nor adds to one.
 TEST(ConnectingThroughOdbc, LeavesNoLogBehind) {
     if (std::getenv("ODBCSYSINI") == nullptr)
         GTEST_SKIP() << "Outside ctest the driver logs as the system's odbcinst.ini says.";
-    const auto isLogOfThisProcess = [suffix = fmt::format("{}.log", getpid())](const std::filesystem::path& file) {
-        return file.filename().string().starts_with("psqlodbc_") && file.filename().string().ends_with(suffix);
+    const auto logsOfThisProcess = [suffix = fmt::format("{}.log", getpid())] {
+        std::map<std::string, std::uintmax_t> sizes;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/tmp")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("psqlodbc_") && name.ends_with(suffix))
+                sizes[name] = entry.file_size();
+        }
+        return sizes;
     };
+    const auto before = logsOfThisProcess();
     const TestDatabase odbc(Backend::odbc);
     EXPECT_EQ(valuesOf(connectTo(odbc.name())->select("SELECT 1 AS one")), Values{1});
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/tmp"))
-        EXPECT_FALSE(isLogOfThisProcess(entry.path())) << entry.path();
+    EXPECT_EQ(logsOfThisProcess(), before);
 }
 
 TEST(ConnectingToAFile, NeitherMakesOneUnaskedNorTakesAnotherKind) {
