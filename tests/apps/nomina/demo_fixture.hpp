@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,8 +76,7 @@ inline Words writtenIn(SDatabase& database) {
 /// A folder of its own for the files of one test, and what it holds.
 class Folder {
 public:
-    Folder() : path_(std::filesystem::temp_directory_path() / fmt::format("nomina-files-{}-{}", getpid(), ++made_)) {
-        std::filesystem::create_directory(path_);
+    Folder() : path_(made()) {
         // Open to all, so that the test may look at it as another user.
         std::filesystem::permissions(path_, std::filesystem::perms::all);
     }
@@ -95,7 +96,15 @@ public:
     }
 
 private:
-    static inline int made_ = 0;
+    // A name nobody holds, whatever an earlier run left behind.
+    static std::filesystem::path made() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nomina-files-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        return pattern;
+    }
+
     std::filesystem::path path_;
 };
 
